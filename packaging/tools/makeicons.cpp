@@ -1,0 +1,461 @@
+// Draws Ombrevast's application icon, a cyan strawberry, and writes it as the
+// PNG files the desktop's icon theme installs and as a Windows-style .ico that
+// keeps the same images. The outputs are committed; run this only after
+// changing the drawing:
+//
+//   makeicons <folder>      writes ombrevast-<N>.png for N = 16 24 32 48 256
+//                           and ombrevast.ico into <folder>
+//
+// Everything is drawn from geometry and fixed numbers (no randomness, no
+// fonts, no system colours), so a run with the same Qt gives the same bytes.
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QtEndian>
+#include <QtGui/QImage>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QRadialGradient>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+// The drawing is laid out on a 256 x 256 canvas and scaled to each size.
+constexpr double kCanvas = 256.0;
+
+QPainterPath berryBody() {
+    // A rounded cone with broad shoulders: the tip points down, the top has
+    // the slight dip where the calyx sits.
+    QPainterPath p;
+    p.moveTo(128, 246);
+    p.cubicTo(96, 240, 30, 190, 20, 128);
+    p.cubicTo(12, 80, 48, 60, 86, 64);
+    p.cubicTo(104, 66, 116, 72, 128, 76);
+    p.cubicTo(140, 72, 152, 66, 170, 64);
+    p.cubicTo(208, 60, 244, 80, 236, 128);
+    p.cubicTo(226, 190, 160, 240, 128, 246);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath sepal(double angleDeg, double length, double width) {
+    // One pointed leaf of the calyx, drawn pointing right from the origin and
+    // then turned into place.
+    QPainterPath leaf;
+    leaf.moveTo(0, 0);
+    leaf.cubicTo(length * 0.35, -width, length * 0.75, -width * 0.55, length, 0);
+    leaf.cubicTo(length * 0.75, width * 0.55, length * 0.35, width, 0, 0);
+    leaf.closeSubpath();
+    QTransform t;
+    t.translate(128, 74);
+    t.rotate(angleDeg);
+    return t.map(leaf);
+}
+
+struct Seed {
+    double x;
+    double y;
+};
+
+// Seeds sit in offset rows like on a real berry. Small icons get fewer,
+// larger seeds so they read as texture rather than noise.
+std::vector<Seed> seedsFor(int size) {
+    const double spacing = size <= 16   ? 64.0
+                           : size <= 24 ? 50.0
+                           : size <= 32 ? 42.0
+                           : size <= 48 ? 34.0
+                                        : 30.0;
+    const QPainterPath inner = berryBody();
+    std::vector<Seed> seeds;
+    int row = 0;
+    for (double y = 104; y < 236; y += spacing * 0.82, ++row) {
+        const double offset = (row % 2 == 0) ? 0.0 : spacing / 2;
+        for (double x = 128 - 4 * spacing + offset; x <= 128 + 4 * spacing; x += spacing) {
+            // Keep a margin to the outline so no seed is cut in half.
+            const QRectF box(x - spacing * 0.3, y - spacing * 0.3, spacing * 0.6, spacing * 0.6);
+            if (inner.contains(box))
+                seeds.push_back({x, y});
+        }
+    }
+    return seeds;
+}
+
+QImage drawBerry(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(size / kCanvas, size / kCanvas);
+
+    // One device pixel of outline on small icons, a little more on the big one.
+    const double unitsPerPixel = kCanvas / size;
+    const double outline = std::max(1.0, size / 64.0) * unitsPerPixel;
+
+    const QPainterPath body = berryBody();
+    QRadialGradient skin(QPointF(96, 118), 150, QPointF(84, 104));
+    skin.setColorAt(0.0, QColor(190, 250, 255));
+    skin.setColorAt(0.35, QColor(40, 214, 236));
+    skin.setColorAt(0.75, QColor(0, 164, 196));
+    skin.setColorAt(1.0, QColor(0, 112, 148));
+    painter.setPen(QPen(QColor(0, 84, 112), outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(skin);
+    painter.drawPath(body);
+
+    painter.save();
+    painter.setClipPath(body);
+    const double seedScale = size <= 16   ? 2.2
+                             : size <= 24 ? 1.7
+                             : size <= 32 ? 1.4
+                             : size <= 48 ? 1.15
+                                          : 1.3;
+    for (const Seed &s : seedsFor(size)) {
+        // The dimple: a darker hollow with a light rim below it.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 96, 128, 150));
+        painter.drawEllipse(QPointF(s.x, s.y), 6.5 * seedScale, 8.0 * seedScale);
+        painter.setBrush(QColor(220, 255, 255, 90));
+        painter.drawEllipse(QPointF(s.x + 1.0 * seedScale, s.y + 4.5 * seedScale), 5.0 * seedScale,
+                            3.0 * seedScale);
+        // The seed itself, a small pale-yellow teardrop pointing up.
+        QPainterPath seed;
+        const double h = 6.0 * seedScale;
+        const double w = 2.8 * seedScale;
+        seed.moveTo(s.x, s.y - h);
+        seed.cubicTo(s.x + w, s.y - h * 0.3, s.x + w, s.y + h * 0.6, s.x, s.y + h * 0.6);
+        seed.cubicTo(s.x - w, s.y + h * 0.6, s.x - w, s.y - h * 0.3, s.x, s.y - h);
+        painter.setBrush(QColor(250, 236, 150));
+        painter.drawPath(seed);
+    }
+    // A soft gloss on the upper left, where the light comes from.
+    QRadialGradient gloss(QPointF(72, 116), 40);
+    gloss.setColorAt(0.0, QColor(255, 255, 255, 150));
+    gloss.setColorAt(1.0, QColor(255, 255, 255, 0));
+    painter.setBrush(gloss);
+    painter.drawEllipse(QPointF(72, 116), 40, 30);
+    painter.restore();
+
+    // The calyx: pointed sepals spreading over the shoulders, then the stem.
+    QLinearGradient leafShade(QPointF(128, 40), QPointF(128, 120));
+    leafShade.setColorAt(0.0, QColor(120, 200, 70));
+    leafShade.setColorAt(1.0, QColor(34, 128, 40));
+    painter.setPen(QPen(QColor(20, 84, 24), outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(leafShade);
+    struct Leaf {
+        double angle;
+        double length;
+        double width;
+    };
+    const std::array<Leaf, 6> leaves{{
+        {160, 82, 18},
+        {20, 82, 18},
+        {125, 66, 16},
+        {55, 66, 16},
+        {200, 52, 14},
+        {-20, 52, 14},
+    }};
+    QPainterPath calyx;
+    for (const Leaf &l : leaves)
+        calyx = calyx.united(sepal(l.angle, l.length, l.width));
+    painter.drawPath(calyx);
+
+    QPainterPath stem;
+    stem.moveTo(124, 76);
+    stem.cubicTo(122, 54, 130, 34, 146, 18);
+    stem.lineTo(156, 26);
+    stem.cubicTo(142, 40, 136, 58, 136, 76);
+    stem.closeSubpath();
+    painter.setBrush(QColor(52, 140, 44));
+    painter.drawPath(stem);
+    painter.end();
+
+    QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+    // A fixed resolution of 96 dpi, so nothing of the machine leaks into the files.
+    straight.setDotsPerMeterX(3780);
+    straight.setDotsPerMeterY(3780);
+    return straight;
+}
+
+// ---- .ico writing ---------------------------------------------------------
+
+void put16(QByteArray &out, std::uint16_t v) {
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray &out, std::uint32_t v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+bool opaqueEnough(QRgb p) {
+    return qAlpha(p) >= 128;
+}
+
+// The AND mask: 1 bit a pixel, set where the pixel is transparent, rows
+// bottom-up and padded to 4 bytes.
+QByteArray andMask(const QImage &img) {
+    const int rowBytes = ((img.width() + 31) / 32) * 4;
+    QByteArray mask;
+    for (int y = img.height() - 1; y >= 0; --y) {
+        QByteArray row(rowBytes, '\0');
+        for (int x = 0; x < img.width(); ++x) {
+            if (!opaqueEnough(img.pixel(x, y)))
+                row[x / 8] =
+                    static_cast<char>(static_cast<unsigned char>(row[x / 8]) | (0x80 >> (x % 8)));
+        }
+        mask.append(row);
+    }
+    return mask;
+}
+
+QByteArray infoHeader(int size, int bitCount, std::uint32_t imageBytes, std::uint32_t colours) {
+    QByteArray h;
+    put32(h, 40);
+    put32(h, static_cast<std::uint32_t>(size));
+    put32(h, static_cast<std::uint32_t>(size * 2)); // colour image plus mask
+    put16(h, 1);
+    put16(h, static_cast<std::uint16_t>(bitCount));
+    put32(h, 0); // BI_RGB: uncompressed
+    put32(h, imageBytes);
+    put32(h, 0);
+    put32(h, 0);
+    put32(h, colours);
+    put32(h, 0);
+    return h;
+}
+
+QByteArray bitmap32(const QImage &img) {
+    QByteArray pixels;
+    for (int y = img.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            pixels.append(static_cast<char>(qBlue(p)));
+            pixels.append(static_cast<char>(qGreen(p)));
+            pixels.append(static_cast<char>(qRed(p)));
+            pixels.append(static_cast<char>(qAlpha(p)));
+        }
+    }
+    const QByteArray mask = andMask(img);
+    QByteArray out =
+        infoHeader(img.width(), 32, static_cast<std::uint32_t>(pixels.size() + mask.size()), 0);
+    out.append(pixels);
+    out.append(mask);
+    return out;
+}
+
+// Median cut over the visible pixels: split the box with the widest channel
+// range at its median until there are enough boxes, then average each box.
+// Index 0 is kept black for the transparent pixels.
+std::vector<QRgb> paletteFor(const QImage &img, int maxColours) {
+    std::vector<QRgb> colours;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (opaqueEnough(img.pixel(x, y)))
+                colours.push_back(img.pixel(x, y) | 0xff000000u);
+    std::sort(colours.begin(), colours.end());
+    std::vector<QRgb> distinct(colours.begin(), std::unique(colours.begin(), colours.end()));
+    if (static_cast<int>(distinct.size()) <= maxColours)
+        return distinct;
+
+    using Box = std::vector<QRgb>;
+    std::vector<Box> boxes{colours};
+    auto channel = [](QRgb c, int ch) {
+        return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c);
+    };
+    auto widest = [&](const Box &b, int &range) {
+        int best = 0;
+        range = -1;
+        for (int ch = 0; ch < 3; ++ch) {
+            int lo = 255, hi = 0;
+            for (QRgb c : b) {
+                lo = std::min(lo, channel(c, ch));
+                hi = std::max(hi, channel(c, ch));
+            }
+            if (hi - lo > range) {
+                range = hi - lo;
+                best = ch;
+            }
+        }
+        return best;
+    };
+    while (static_cast<int>(boxes.size()) < maxColours) {
+        int pick = -1, pickRange = 0, pickChannel = 0;
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+            int range = 0;
+            const int ch = widest(boxes[i], range);
+            if (range > pickRange) {
+                pick = i;
+                pickRange = range;
+                pickChannel = ch;
+            }
+        }
+        if (pick < 0)
+            break;
+        Box b = std::move(boxes[pick]);
+        std::stable_sort(b.begin(), b.end(), [&](QRgb l, QRgb r) {
+            return channel(l, pickChannel) < channel(r, pickChannel);
+        });
+        const auto mid = b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2);
+        boxes[pick] = Box(b.begin(), mid);
+        boxes.emplace_back(mid, b.end());
+    }
+    std::vector<QRgb> palette;
+    for (const Box &b : boxes) {
+        long r = 0, g = 0, bl = 0;
+        for (QRgb c : b) {
+            r += qRed(c);
+            g += qGreen(c);
+            bl += qBlue(c);
+        }
+        const long n = static_cast<long>(b.size());
+        palette.push_back(qRgb(static_cast<int>((r + n / 2) / n), static_cast<int>((g + n / 2) / n),
+                               static_cast<int>((bl + n / 2) / n)));
+    }
+    return palette;
+}
+
+QByteArray bitmap8(const QImage &img) {
+    std::vector<QRgb> palette{qRgb(0, 0, 0)};
+    for (QRgb c : paletteFor(img, 255))
+        palette.push_back(c);
+    auto nearest = [&](QRgb p) {
+        int best = 1;
+        int bestDist = 1 << 30;
+        for (int i = 1; i < static_cast<int>(palette.size()); ++i) {
+            const int dr = qRed(p) - qRed(palette[i]);
+            const int dg = qGreen(p) - qGreen(palette[i]);
+            const int db = qBlue(p) - qBlue(palette[i]);
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < bestDist) {
+                bestDist = d;
+                best = i;
+            }
+        }
+        return best;
+    };
+    const int rowBytes = ((img.width() + 3) / 4) * 4;
+    QByteArray pixels;
+    for (int y = img.height() - 1; y >= 0; --y) {
+        QByteArray row(rowBytes, '\0');
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            row[x] = static_cast<char>(opaqueEnough(p) ? nearest(p) : 0);
+        }
+        pixels.append(row);
+    }
+    const QByteArray mask = andMask(img);
+    QByteArray out =
+        infoHeader(img.width(), 8, static_cast<std::uint32_t>(pixels.size() + mask.size()), 256);
+    for (int i = 0; i < 256; ++i) {
+        const QRgb c = i < static_cast<int>(palette.size()) ? palette[i] : qRgb(0, 0, 0);
+        out.append(static_cast<char>(qBlue(c)));
+        out.append(static_cast<char>(qGreen(c)));
+        out.append(static_cast<char>(qRed(c)));
+        out.append('\0');
+    }
+    out.append(pixels);
+    out.append(mask);
+    return out;
+}
+
+struct Entry {
+    int size;
+    int bits;
+};
+
+// The order of the images in the .ico: the 8-bit ones first, then 32-bit.
+constexpr std::array<Entry, 9> kIcoEntries{{
+    {48, 8},
+    {32, 8},
+    {24, 8},
+    {16, 8},
+    {256, 32},
+    {48, 32},
+    {32, 32},
+    {24, 32},
+    {16, 32},
+}};
+
+QByteArray writeIco(const std::map<int, QImage> &images) {
+    std::vector<QByteArray> bodies;
+    for (const Entry &e : kIcoEntries) {
+        const QImage &img = images.at(e.size);
+        bodies.push_back(e.bits == 8 ? bitmap8(img) : bitmap32(img));
+    }
+    QByteArray out;
+    put16(out, 0);
+    put16(out, 1); // icon
+    put16(out, static_cast<std::uint16_t>(kIcoEntries.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(kIcoEntries.size());
+    for (std::size_t i = 0; i < kIcoEntries.size(); ++i) {
+        const Entry &e = kIcoEntries[i];
+        out.append(static_cast<char>(e.size >= 256 ? 0 : e.size)); // 0 stands for 256
+        out.append(static_cast<char>(e.size >= 256 ? 0 : e.size));
+        out.append('\0'); // colour count: 0 for 256 colours and for true colour
+        out.append('\0');
+        put16(out, 1);
+        put16(out, static_cast<std::uint16_t>(e.bits));
+        put32(out, static_cast<std::uint32_t>(bodies[i].size()));
+        put32(out, offset);
+        offset += static_cast<std::uint32_t>(bodies[i].size());
+    }
+    for (const QByteArray &b : bodies)
+        out.append(b);
+    return out;
+}
+
+bool writeFile(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size()) {
+        std::fprintf(stderr, "makeicons: cannot write %s: %s\n", qPrintable(path),
+                     qPrintable(f.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: makeicons <output folder>\n");
+        return 2;
+    }
+    const QDir out(args.at(1));
+    if (!out.exists()) {
+        std::fprintf(stderr, "makeicons: output folder %s does not exist\n",
+                     qPrintable(args.at(1)));
+        return 1;
+    }
+    std::map<int, QImage> images;
+    for (int size : {16, 24, 32, 48, 256}) {
+        images[size] = drawBerry(size);
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!images[size].save(&buffer, "PNG")) {
+                std::fprintf(stderr, "makeicons: PNG encoding failed for size %d\n", size);
+                return 1;
+            }
+        }
+        if (!writeFile(out.filePath(QStringLiteral("ombrevast-%1.png").arg(size)), png))
+            return 1;
+    }
+    return writeFile(out.filePath(QStringLiteral("ombrevast.ico")), writeIco(images)) ? 0 : 1;
+}
