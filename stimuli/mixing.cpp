@@ -1,0 +1,51 @@
+#include "mixing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ombrevast::stimuli {
+
+namespace {
+
+double srgbToLinear(double x) {
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+}
+
+double linearToSrgb(double m) {
+    return m <= 0.0031308 ? 12.92 * m : 1.055 * std::pow(m, 1.0 / 2.4) - 0.055;
+}
+
+} // namespace
+
+std::uint8_t mixChannel(std::uint8_t value, int levelValue, bool redChannel) {
+    const double t = levelValue / 100.0;
+    const double redShare = redChannel ? 1.0 : 0.0;
+    const double m = t * srgbToLinear(value / 255.0) + (1.0 - t) * redShare;
+    // m is a convex mix of values in [0, 1]; the clamp only guards the last
+    // bit of rounding in the power function.
+    const double encoded = std::clamp(linearToSrgb(m) * 255.0, 0.0, 255.0);
+    return static_cast<std::uint8_t>(std::lround(encoded));
+}
+
+MixTable::MixTable(int levelValue) {
+    for (int v = 0; v < 256; ++v) {
+        const auto byte = static_cast<std::uint8_t>(v);
+        m_red[byte] = mixChannel(byte, levelValue, true);
+        m_other[byte] = mixChannel(byte, levelValue, false);
+    }
+}
+
+RgbImage mixWithRed(const RgbImage &reference, int levelValue) {
+    const MixTable table(levelValue);
+    RgbImage mixed{reference.width, reference.height,
+                   std::vector<std::uint8_t>(reference.rgb.size())};
+    const std::size_t pixelBytes = reference.rgb.size() / 3 * 3;
+    for (std::size_t i = 0; i < pixelBytes; i += 3) {
+        mixed.rgb[i] = table.red(reference.rgb[i]);
+        mixed.rgb[i + 1] = table.greenOrBlue(reference.rgb[i + 1]);
+        mixed.rgb[i + 2] = table.greenOrBlue(reference.rgb[i + 2]);
+    }
+    return mixed;
+}
+
+} // namespace ombrevast::stimuli
