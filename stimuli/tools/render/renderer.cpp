@@ -3,6 +3,7 @@
 #include "colour.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <numbers>
 #include <thread>
 
@@ -172,6 +173,8 @@ Vec3 radiance(const Scene &scene, const Window &w, Vec3 origin, Vec3 dir, const 
     const SurfacePoint s = scene.surfaceAt(hit, origin, dir);
     const Vec3 wo = -dir;
     float u, v;
+    if (std::getenv("OMB_NOBOUNCE"))
+        return result;
     // One bounce: glossy or diffuse, chosen by how reflective the surface is here.
     const float nv = std::max(dot(s.normal, wo), 1e-3f);
     const float f = fresnel(s.f0, nv);
