@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace ombrevast::ui {
+
+// ImageV: shows one picture at its top-left corner, unscaled. Taking a
+// picture keeps an implicitly shared copy, so a step copies no pixels.
+class PictureView final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PictureView)
+
+public:
+    explicit PictureView(QWidget *parent);
+
+    void setPicture(const QImage &picture);
+    const QImage &picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_picture;
+};
+
+// Image00 ... Image60, Image100: keeps one picture for ImageV to share. It is
+// hidden from creation on and never draws.
+class PictureHolder final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PictureHolder)
+
+public:
+    PictureHolder(QWidget *parent, const QImage &picture);
+
+    const QImage &picture() const { return m_picture; }
+
+private:
+    const QImage m_picture;
+};
+
+} // namespace ombrevast::ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <clockrandom.h>
+#include <pictureset.h>
+#include <tform1.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace ombrevast::ui::testing {
+
+// The fourteen pictures, decoded once per test program.
+inline const stimuli::PictureSet &pictures() {
+    static const stimuli::PictureSet set = stimuli::PictureSet::loadEmbedded();
+    return set;
+}
+
+// A shown, active main window with a seeded generator, driven with input
+// delivered to its window as the window system delivers it.
+class FormFixture {
+public:
+    explicit FormFixture(std::uint32_t seed = 2017)
+        : m_random(seed)
+        , m_form(std::make_unique<TForm1>(pictures(), m_random)) {
+        m_form->show();
+        m_active = QTest::qWaitForWindowActive(m_form.get());
+    }
+
+    TForm1 &form() { return *m_form; }
+    bool active() const { return m_active; }
+    QWindow *window() { return m_form->windowHandle(); }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {}) {
+        QTest::sendKeyEvent(QTest::Click, window(), key, text, mods);
+    }
+    void type(char c) { QTest::keyClick(window(), c); }
+    // One auto-repeated press, as a held key sends them, to the focused control.
+    void repeat(Qt::Key key, const QString &text = {}) {
+        QTest::simulateEvent(window(), true, key, Qt::NoModifier, text, true);
+    }
+
+    // The centre of a control (or a point in it) in window coordinates.
+    QPoint at(const QWidget *control, QPoint point = QPoint(-1, -1)) const {
+        if (point == QPoint(-1, -1))
+            point = control->rect().center();
+        return control->mapTo(m_form.get(), point);
+    }
+    void click(const QWidget *control) {
+        QTest::mouseClick(window(), Qt::LeftButton, {}, at(control));
+    }
+    void doubleClick(const QWidget *control) {
+        QTest::mouseDClick(window(), Qt::LeftButton, {}, at(control));
+    }
+    QPoint cellCentre(int col, int row) const {
+        return at(m_form->StringGrid1, m_form->StringGrid1->cellRect(col, row).center());
+    }
+
+    int nn() const { return m_form->trial().nn(); }
+    int order(int p) const { return m_form->trial().order()[static_cast<std::size_t>(p)]; }
+    QWidget *focus() const { return QApplication::focusWidget(); }
+    QString answers() const {
+        QString row;
+        for (int col = 1; col < StringGrid::colCount; ++col) {
+            const QString text = m_form->StringGrid1->cell(col, 1);
+            row += text.isEmpty() ? QStringLiteral("-") : text;
+        }
+        return row;
+    }
+
+private:
+    trial::SeededRandom m_random;
+    std::unique_ptr<TForm1> m_form;
+    bool m_active = false;
+};
+
+} // namespace ombrevast::ui::testing
