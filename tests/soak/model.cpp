@@ -1,0 +1,234 @@
+#include "model.h"
+
+#include <QRect>
+
+namespace ombrevast::soak {
+
+namespace {
+
+const QString startRun = QStringLiteral("試行スタート");
+const QString runInProgress = QStringLiteral("試行中");
+const QString referencePicture = QStringLiteral("元の画像");
+const QString runFinished = QStringLiteral("１試行終わり");
+
+} // namespace
+
+const char *controlName(Control control) {
+    switch (control) {
+    case Control::None:
+        return "nothing";
+    case Control::BitBtn1:
+        return "BitBtn1";
+    case Control::BitBtn2:
+        return "BitBtn2";
+    case Control::StringGrid1:
+        return "StringGrid1";
+    case Control::BitBtn3:
+        return "BitBtn3";
+    }
+    return "?";
+}
+
+int gridColumnWidth(int column) {
+    return column == 5 ? 34 : 40;
+}
+
+int gridColumnLeft(int column) {
+    int left = 2;
+    for (int c = 0; c < column; ++c)
+        left += gridColumnWidth(c) + 1;
+    return left;
+}
+
+Hit Model::hitAt(int x, int y, bool bitBtn3Shown) {
+    const QPoint p(x, y);
+    if (bitBtn3Shown && QRect(38, 942, 91, 44).contains(p))
+        return {Control::BitBtn3, 0};
+    if (QRect(38, 945, 91, 41).contains(p))
+        return {Control::BitBtn2, 0};
+    if (QRect(1168, 951, 75, 35).contains(p))
+        return {Control::BitBtn1, 0};
+    const int gx = x - gridLeft;
+    const int gy = y - gridTop;
+    if (gy >= answerRowTop && gy < answerRowTop + rowHeight) {
+        for (int c = 1; c <= levelCount; ++c) {
+            if (gx >= gridColumnLeft(c) && gx < gridColumnLeft(c) + gridColumnWidth(c))
+                return {Control::StringGrid1, c};
+        }
+    }
+    return {};
+}
+
+Model Model::atStart() {
+    Model m;
+    m.nn = 0;
+    m.bitBtn2Caption = startRun;
+    m.label14Caption = referencePicture;
+    m.bitBtn3Shown = false;
+    m.focus = Control::BitBtn2;
+    m.currentColumn = 1;
+    m.shownPosition = 0;
+    m.orderStale = true;
+    return m;
+}
+
+void Model::shuffle() {
+    orderStale = true;
+    nn = 0;
+    label14Caption = referencePicture;
+    shownPosition = 0;
+}
+
+void Model::advance() {
+    bitBtn2Caption = runInProgress;
+    ++nn;
+    bitBtn3Shown = false;
+    label14Caption = QString::number(nn);
+    if (nn >= 1 && nn <= levelCount)
+        shownPosition = nn;
+    if (nn > levelCount) {
+        shownPosition = 0;
+        label14Caption = runFinished;
+        bitBtn2Caption = startRun;
+        bitBtn3Shown = true;
+        focus = Control::BitBtn3;
+    }
+}
+
+void Model::respond(QChar typed) {
+    if (nn > levelCount)
+        return;
+    QString answer;
+    if (typed == u'y' || typed == u'Y')
+        answer = QStringLiteral("Y");
+    else if (typed == u'n' || typed == u'N')
+        answer = QStringLiteral("N");
+    else
+        return;
+    if (nn >= 1 && nn <= levelCount)
+        answers[order[nn]] = answer;
+    advance();
+}
+
+void Model::nextRun() {
+    shuffle();
+    for (int c = 1; c <= levelCount; ++c)
+        answers[c].clear();
+    bitBtn3Shown = false;
+    focus = Control::BitBtn2;
+    advance();
+}
+
+void Model::click(Control button) {
+    switch (button) {
+    case Control::BitBtn1:
+        closed = true;
+        break;
+    case Control::BitBtn2:
+        advance();
+        break;
+    case Control::BitBtn3:
+        nextRun();
+        break;
+    default:
+        break;
+    }
+}
+
+void Model::moveFocus(bool forward) {
+    Control chain[4] = {Control::BitBtn1, Control::BitBtn2, Control::StringGrid1, Control::BitBtn3};
+    const int n = bitBtn3Shown ? 4 : 3;
+    int at = 0;
+    while (at < n && chain[at] != focus)
+        ++at;
+    if (at == n) // nothing of the chain has the focus: Tab starts at its beginning
+        at = forward ? n - 1 : 0;
+    focus = chain[(at + (forward ? 1 : n - 1)) % n];
+}
+
+void Model::keyPress(int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+    const bool alt = modifiers & Qt::AltModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter clicks a focused button on the press and on each auto-repeat,
+        // and the click takes the key; with a modifier it does nothing.
+        if (!alt && !ctrl && !shift && isButton(focus)) {
+            click(focus);
+            return;
+        }
+        break;
+    case Qt::Key_Space:
+        if (isButton(focus) && m_spaceDown == Control::None)
+            m_spaceDown = focus;
+        break;
+    case Qt::Key_Tab:
+        if (!ctrl && !alt)
+            moveFocus(!shift);
+        return;
+    case Qt::Key_Backtab:
+        if (!ctrl && !alt)
+            moveFocus(false);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down: {
+        const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+        if (focus == Control::StringGrid1) {
+            if (key == Qt::Key_Left && currentColumn > 1)
+                --currentColumn;
+            if (key == Qt::Key_Right && currentColumn < levelCount)
+                ++currentColumn;
+        } else if (isButton(focus) && !alt) {
+            moveFocus(forward);
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    if (text.size() != 1)
+        return;
+    const QChar typed = text.at(0);
+    // The close button's accelerator: the ordinary letter C or c, Alt or not.
+    if (typed == u'c' || typed == u'C') {
+        closed = true;
+        return;
+    }
+    // A character typed with Alt held never reaches the window's handler.
+    if (alt)
+        return;
+    respond(typed);
+}
+
+void Model::keyRelease(int key, Qt::KeyboardModifiers) {
+    if (key == Qt::Key_Space && m_spaceDown != Control::None) {
+        const Control button = m_spaceDown;
+        m_spaceDown = Control::None;
+        if (button == focus)
+            click(button);
+    }
+}
+
+void Model::mousePress(Hit hit) {
+    m_mouseDown = Control::None;
+    if (isButton(hit.control)) {
+        focus = hit.control;
+        m_mouseDown = hit.control;
+    } else if (hit.control == Control::StringGrid1) {
+        focus = Control::StringGrid1;
+        currentColumn = hit.column;
+    }
+}
+
+void Model::mouseRelease(Hit hit) {
+    const Control down = m_mouseDown;
+    m_mouseDown = Control::None;
+    if (down != Control::None && hit.control == down)
+        click(down);
+}
+
+} // namespace ombrevast::soak
