@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -22,7 +20,10 @@ const std::filesystem::path kPicturesDir = OMBREVAST_PICTURES_DIR;
 
 std::vector<std::uint8_t> readAll(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes(std::filesystem::exists(path) ? std::filesystem::file_size(path)
+                                                                  : 0);
+    in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 std::uint32_t field32(const std::vector<std::uint8_t> &f, std::size_t at) {
@@ -65,16 +66,20 @@ TEST(GeneratedPictures, EveryLevelIsTheRuleAppliedToTheReference) {
         expectFileForm(file, 0);
         const RgbImage picture = decodeBmp(file, path.filename().string());
 
-        std::array<int, 256> red{}, other{};
+        int red[256], other[256];
         for (int v = 0; v < 256; ++v) {
             red[v] = byRule(v, level.value, true);
             other[v] = byRule(v, level.value, false);
         }
+        // Plain pointers: this loop runs 29 million times in the sanitizer build.
+        const std::uint8_t *in = reference.rgb.data();
+        const std::uint8_t *out = picture.rgb.data();
+        const std::size_t count = reference.rgb.size();
+        ASSERT_EQ(picture.rgb.size(), count);
         int differences = 0;
-        for (std::size_t i = 0; i < reference.rgb.size(); ++i) {
-            const int expected = (i % 3 == 0 ? red : other)[reference.rgb[i]];
-            differences += picture.rgb[i] != expected;
-        }
+        for (std::size_t i = 0; i < count; i += 3)
+            differences += (out[i] != red[in[i]]) + (out[i + 1] != other[in[i + 1]]) +
+                           (out[i + 2] != other[in[i + 2]]);
         EXPECT_EQ(differences, 0);
     }
 }
