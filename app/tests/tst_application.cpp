@@ -1,0 +1,156 @@
+// The application shell: the title rule, the error box around event
+// handlers, and start-up from the pictures to the end of the event loop.
+#include "application.h"
+#include "startup.h"
+
+#include <pictureset.h>
+#include <tform1.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+using ombrevast::app::Application;
+
+namespace {
+
+Application *application = nullptr;
+
+// What the error box showed, read while it is open, then closed with OK.
+struct SeenBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+    bool formShown = false;
+};
+
+void closeNextBox(SeenBox &seen, QObject *context) {
+    QTimer::singleShot(0, context, [&seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.shown = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton *button : box->buttons())
+            seen.buttons.append(box->standardButton(button));
+        seen.formShown = ombrevast::ui::Form1 && ombrevast::ui::Form1->isVisible();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+// A control whose click handler fails, as a fault in the program would.
+class FailingButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    int clicks = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        QPushButton::mouseReleaseEvent(event);
+        if (++clicks == 1)
+            throw std::runtime_error("Access violation at address 00000000");
+    }
+};
+
+} // namespace
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titleFromExecutable_data();
+    void titleFromExecutable();
+    void errorInHandlerShowsBoxAndLoopGoesOn();
+    void brokenPictureStopsBeforeWindow();
+    void closingEndsWithStatusZero();
+};
+
+void TestApplication::titleFromExecutable_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain name") << "/usr/bin/ombrevast"
+                                << "ombrevast";
+    QTest::newRow("capitals after the first lowered") << "/opt/OMBREVAST"
+                                                      << "Ombrevast";
+    QTest::newRow("first character kept") << "/x/oMBreVast"
+                                          << "ombrevast";
+    QTest::newRow("everything from the first full stop dropped") << "C:/Tools/Ombrevast.v2.EXE"
+                                                                 << "Ombrevast";
+    QTest::newRow("no folder") << "Ombrevast.exe"
+                               << "Ombrevast";
+    QTest::newRow("full stop first") << "/bin/.hidden"
+                                     << "";
+    QTest::newRow("one character") << "/bin/X.exe"
+                                   << "X";
+}
+
+void TestApplication::titleFromExecutable() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ombrevast::app::applicationTitle(path), title);
+}
+
+void TestApplication::errorInHandlerShowsBoxAndLoopGoesOn() {
+    FailingButton button(QStringLiteral("x"));
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    SeenBox seen;
+    closeNextBox(seen, &button);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, application->title());
+    QCOMPARE(seen.title, QStringLiteral("tst_application"));
+    QCOMPARE(seen.text, QStringLiteral("Access violation at address 00000000"));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    // The loop goes on: the next click is handled as usual.
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(button.clicks, 2);
+}
+
+void TestApplication::brokenPictureStopsBeforeWindow() {
+    SeenBox seen;
+    closeNextBox(seen, application);
+    const int status = ombrevast::app::run(*application, []() -> ombrevast::stimuli::PictureSet {
+        throw ombrevast::stimuli::PictureError("Image35: checksum 0x1 expected, found 0x2");
+    });
+    QCOMPARE(status, 1);
+    QVERIFY(seen.shown);
+    QVERIFY(!seen.formShown);
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.text, QStringLiteral("Image35: checksum 0x1 expected, found 0x2"));
+    QCOMPARE(ombrevast::ui::Form1, nullptr);
+}
+
+void TestApplication::closingEndsWithStatusZero() {
+    bool readyOnShow = false;
+    QTimer::singleShot(0, application, [&readyOnShow] {
+        ombrevast::ui::TForm1 *form = ombrevast::ui::Form1;
+        if (!form || !QTest::qWaitForWindowActive(form))
+            return;
+        readyOnShow = form->trial().nn() == 0 && QApplication::focusWidget() == form->BitBtn2;
+        QTest::keyClick(form->windowHandle(), Qt::Key_Return); // mid-run
+        QTest::keyClick(form->windowHandle(), 'c');
+    });
+    const int status =
+        ombrevast::app::run(*application, &ombrevast::stimuli::PictureSet::loadEmbedded);
+    QCOMPARE(status, 0);
+    QVERIFY(readyOnShow);
+    QCOMPARE(ombrevast::ui::Form1, nullptr);
+}
+
+int main(int argc, char **argv) {
+    Application app(argv[0]);
+    application = &app;
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_application.moc"

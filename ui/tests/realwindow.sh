@@ -1,0 +1,114 @@
+#!/bin/bash
+# The program in a real X window: its own Xvfb, a fresh empty home, one whole
+# run typed with xdotool, the stimulus checked pixel for pixel on screen after
+# every key, closed with c.
+#   realwindow.sh OMBREVAST SCREENCHECK [SCREENSHOT_DIR]
+# With SCREENSHOT_DIR, the start screen and the finished run are saved there
+# as start-screen.png and finished-run.png.
+set -euo pipefail
+
+ombrevast=$1
+screencheck=$2
+shots=${3:-}
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "realwindow: $*" >&2
+    exit 1
+}
+
+# A display number no one else uses, chosen by Xvfb itself.
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp -nolisten unix 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+home="$work/home"
+mkdir -p "$home" "$work/xdg/config" "$work/xdg/data" "$work/xdg/cache" "$work/xdg/state" \
+    "$work/xdg/runtime"
+chmod 700 "$work/xdg/runtime"
+
+env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" \
+    XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data" \
+    XDG_CACHE_HOME="$work/xdg/cache" XDG_STATE_HOME="$work/xdg/state" \
+    XDG_RUNTIME_DIR="$work/xdg/runtime" QT_QPA_PLATFORM=xcb \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
+    ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
+    "$ombrevast" >"$work/ombrevast.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ombrevast' | head -n1) ||
+    fail "no window appeared: $(cat "$work/ombrevast.log")"
+xdotool windowfocus --sync "$window"
+
+# ImageV's top-left corner in the window's client area.
+image_left=211
+image_top=51
+
+# Waits until ImageV shows what `want` matches (a pattern over the checker's
+# answer), and prints the answer.
+shows() {
+    local want=$1 seen=""
+    for _ in $(seq 100); do
+        import -window "$window" "$work/shot.png" 2>/dev/null || true
+        seen=$("$screencheck" "$work/shot.png" "$image_left" "$image_top" || true)
+        # shellcheck disable=SC2053
+        if [[ $seen == $want ]]; then
+            echo "$seen"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "ImageV shows '$seen', expected '$want'"
+}
+
+shows reference >/dev/null
+[ -n "$shots" ] && cp "$work/shot.png" "$shots/start-screen.png"
+
+# One run: the first y starts it; thirteen answers, each for a level not
+# shown before in this run; after the last the reference picture is back.
+xdotool key y
+seen_levels=" "
+previous=$(shows 'level *')
+seen_levels+="${previous#level } "
+for step in $(seq 2 13); do
+    if (( step % 2 )); then key=y; else key=n; fi
+    xdotool key "$key"
+    for _ in $(seq 50); do
+        now=$(shows 'level *')
+        [ "$now" != "$previous" ] && break
+        sleep 0.1
+    done
+    level=${now#level }
+    [[ $seen_levels == *" $level "* ]] && fail "level $level shown twice in one run"
+    seen_levels+="$level "
+    previous=$now
+done
+xdotool key y
+shows reference >/dev/null
+[ -n "$shots" ] && cp "$work/shot.png" "$shots/finished-run.png"
+echo "levels in the order shown:$seen_levels"
+
+xdotool key c
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/ombrevast.log")"
+
+left=$(find "$home" "$work/xdg" -mindepth 1 ! -path "$work/xdg/config" ! -path "$work/xdg/data" \
+    ! -path "$work/xdg/cache" ! -path "$work/xdg/state" ! -path "$work/xdg/runtime" -print)
+[ -z "$left" ] || fail "files left behind: $left"
+echo "realwindow: one run shown pixel for pixel, closed with c, status 0, nothing written"

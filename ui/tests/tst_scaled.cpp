@@ -1,0 +1,44 @@
+// On a desktop scaled to twice the density the whole window is enlarged as
+// one, and the stimulus by whole-pixel replication: every 2 x 2 block on
+// screen is one pixel of the picture, with no colour mixed in.
+#include "formfixture.h"
+
+using ombrevast::ui::testing::FormFixture;
+
+class TestScaled : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stimulusReplicatesWholePixels();
+};
+
+void TestScaled::stimulusReplicatesWholePixels() {
+    if (qgetenv("QT_SCALE_FACTOR") != "2")
+        QSKIP("Needs QT_SCALE_FACTOR=2");
+    FormFixture f;
+    ombrevast::ui::TForm1 &form = f.form();
+    QCOMPARE(form.devicePixelRatio(), 2.0);
+    QCOMPARE(form.ImageV->size(), QSize(857, 857));
+    for (const bool running : {false, true}) {
+        if (running)
+            f.key(Qt::Key_Return);
+        const QImage picture = form.ImageV->picture().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = form.ImageV->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), QSize(2 * 857, 2 * 857));
+        int wrong = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto *source = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+            const auto *top = reinterpret_cast<const QRgb *>(shown.constScanLine(2 * y));
+            const auto *bottom = reinterpret_cast<const QRgb *>(shown.constScanLine(2 * y + 1));
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb p = source[x];
+                wrong += top[2 * x] != p || top[2 * x + 1] != p || bottom[2 * x] != p ||
+                         bottom[2 * x + 1] != p;
+            }
+        }
+        QCOMPARE(wrong, 0);
+    }
+}
+
+QTEST_MAIN(TestScaled)
+#include "tst_scaled.moc"
