@@ -35,7 +35,6 @@ inline constexpr std::array<StimulusLevel, kLevelCount> kLevels{{
 
 // The unmixed photograph. It is shown before and after a run, never for an answer.
 inline constexpr std::string_view kReferenceHolder = "Image100";
-inline constexpr int kReferenceValue = 100;
 
 // levelIndex 1..13; anything else is a programming error and throws std::out_of_range.
 const StimulusLevel &levelAt(int levelIndex);
