@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace ombrevast::stimuli {
 
@@ -36,11 +37,14 @@ MixTable::MixTable(int levelValue) {
 }
 
 RgbImage mixWithRed(const RgbImage &reference, int levelValue) {
+    if (reference.width < 0 || reference.height < 0 ||
+        reference.rgb.size() != 3 * static_cast<std::size_t>(reference.width) *
+                                    static_cast<std::size_t>(reference.height))
+        throw std::invalid_argument("picture pixels do not match its size");
     const MixTable table(levelValue);
     RgbImage mixed{reference.width, reference.height,
                    std::vector<std::uint8_t>(reference.rgb.size())};
-    const std::size_t pixelBytes = reference.rgb.size() / 3 * 3;
-    for (std::size_t i = 0; i < pixelBytes; i += 3) {
+    for (std::size_t i = 0; i < reference.rgb.size(); i += 3) {
         mixed.rgb[i] = table.red(reference.rgb[i]);
         mixed.rgb[i + 1] = table.greenOrBlue(reference.rgb[i + 1]);
         mixed.rgb[i + 2] = table.greenOrBlue(reference.rgb[i + 2]);

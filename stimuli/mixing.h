@@ -27,7 +27,8 @@ private:
     std::array<std::uint8_t, 256> m_other{};
 };
 
-// The reference picture seen behind the red layer of one level.
+// The reference picture seen behind the red layer of one level. Throws
+// std::invalid_argument for pixels that do not match the width and height.
 RgbImage mixWithRed(const RgbImage &reference, int levelValue);
 
 } // namespace ombrevast::stimuli

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace ombrevast::stimuli;
 
 using ombrevast::stimuli::testing::byRule;
@@ -52,4 +54,11 @@ TEST(Mixing, LevelZeroIsPureRedAndFullShareIsThePictureItself) {
         EXPECT_EQ(mixChannel(byte, 100, true), v);
         EXPECT_EQ(mixChannel(byte, 100, false), v);
     }
+}
+
+TEST(Mixing, PictureWhosePixelsDoNotMatchItsSizeIsRefused) {
+    EXPECT_THROW(mixWithRed(RgbImage{2, 2, std::vector<std::uint8_t>(11)}, 50),
+                 std::invalid_argument);
+    EXPECT_THROW(mixWithRed(RgbImage{-1, -3, std::vector<std::uint8_t>(9)}, 50),
+                 std::invalid_argument);
 }
