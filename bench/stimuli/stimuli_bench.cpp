@@ -148,13 +148,27 @@ BENCHMARK(BM_ShowPicture);
 
 int main(int argc, char **argv) {
     // The first load in a process is the one start-up pays: the stored pages
-    // are touched for the first time here.
-    const auto start = std::chrono::steady_clock::now();
+    // are touched for the first time here. Beside it, the least any design
+    // that decodes at start-up pays: one copy of the pictures' bytes into
+    // memory the process has not touched yet.
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    const auto t0 = Clock::now();
     const PictureSet first = PictureSet::loadEmbedded();
-    const auto end = std::chrono::steady_clock::now();
-    std::printf("first loadEmbedded() in this process: %.2f ms\n",
-                std::chrono::duration<double, std::milli>(end - start).count());
+    const auto t1 = Clock::now();
     benchmark::DoNotOptimize(&first);
+    const std::vector<std::uint8_t> source(kAllFileBytes, 1);
+    const auto t2 = Clock::now();
+    auto *fresh = static_cast<std::uint8_t *>(std::malloc(kAllFileBytes));
+    std::memcpy(fresh, source.data(), kAllFileBytes);
+    benchmark::DoNotOptimize(fresh);
+    benchmark::ClobberMemory();
+    const auto t3 = Clock::now();
+    std::free(fresh);
+    std::printf("first loadEmbedded() in this process:        %7.2f ms\n", ms(t0, t1));
+    std::printf("first memcpy of 30.9 MB into untouched memory: %7.2f ms\n", ms(t2, t3));
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
