@@ -3,7 +3,11 @@
 // QPainter::drawImage of the same 857 x 857 picture, measured alternately in
 // one run. Prints rows of the benchmark table (see bench/run-all.sh).
 //
-//   bench_step [steps]      (default 10000)
+//   bench_step [steps] [--try-opaque-imagev]      (default 10000 steps)
+//
+// --try-opaque-imagev also times every other step with ImageV marked as
+// painting all its pixels (Qt::WA_OpaquePaintEvent), which spares Qt painting
+// the backgrounds beneath it, and prints that as a row of its own.
 #include <clockrandom.h>
 #include <pictureset.h>
 #include <tform1.h>
@@ -17,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -32,6 +37,30 @@ protected:
             ++paints;
         return false;
     }
+};
+
+// The least a Qt program can do per step: one opaque widget that draws the
+// picture, updated and repainted through the same repaint and flush path as
+// the window. Shown for scale beside the bare drawImage.
+class BareView : public QWidget {
+public:
+    BareView() {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(857, 857);
+    }
+    void setPicture(const QImage &picture) {
+        m_picture = picture;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), m_picture);
+    }
+
+private:
+    QImage m_picture;
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -56,7 +85,14 @@ bool waitForPaint(const PaintCounter &counter, int before) {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    const int steps = argc > 1 ? std::atoi(argv[1]) : 10000;
+    int steps = 10000;
+    bool tryOpaque = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--try-opaque-imagev") == 0)
+            tryOpaque = true;
+        else
+            steps = std::atoi(argv[i]);
+    }
 
     const auto pictures = ombrevast::stimuli::PictureSet::loadEmbedded();
     ombrevast::trial::SeededRandom random(20170416);
@@ -70,6 +106,22 @@ int main(int argc, char **argv) {
     QWindow *window = form.windowHandle();
     PaintCounter counter;
     form.ImageV->installEventFilter(&counter);
+
+    BareView bareView;
+    bareView.move(form.geometry().topRight() + QPoint(10, 0));
+    bareView.show();
+    if (!QTest::qWaitForWindowExposed(&bareView)) {
+        std::fprintf(stderr, "bench_step: the bare view was not exposed\n");
+        return 1;
+    }
+    PaintCounter bareCounter;
+    bareView.installEventFilter(&bareCounter);
+    // Keys go to the window under test.
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form)) {
+        std::fprintf(stderr, "bench_step: the window did not become active again\n");
+        return 1;
+    }
     QTest::qWait(100);
 
     // The floor paints into the format of the window's backing store on both
@@ -77,12 +129,13 @@ int main(int argc, char **argv) {
     QImage target(857, 857, QImage::Format_RGB32);
     target.fill(Qt::gray);
 
-    std::vector<double> stepMs, bareMs;
+    std::vector<double> stepMs, bareMs, opaqueMs, viewMs;
     stepMs.reserve(static_cast<std::size_t>(steps));
     bareMs.reserve(static_cast<std::size_t>(steps));
     int wrong = 0;
     int level = 1;
     QElapsedTimer clock;
+    bool opaque = false;
     while (static_cast<int>(stepMs.size()) < steps) {
         if (form.BitBtn3->isVisible()) {
             // Run over: Enter on the focused "次の試行をやる" starts the next run. Not timed.
@@ -102,12 +155,24 @@ int main(int argc, char **argv) {
         }
         bareMs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
 
+        const int bareBefore = bareCounter.paints;
+        clock.start();
+        bareView.setPicture(bare);
+        const bool barePainted = waitForPaint(bareCounter, bareBefore);
+        viewMs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        if (!barePainted)
+            ++wrong;
+
+        if (tryOpaque) {
+            opaque = !opaque;
+            form.ImageV->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        }
         const qint64 shownBefore = form.ImageV->picture().cacheKey();
         const int before = counter.paints;
         clock.start();
         QTest::sendKeyEvent(QTest::Press, window, Qt::Key_Y, QStringLiteral("y"), Qt::NoModifier);
         const bool painted = waitForPaint(counter, before);
-        stepMs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        (opaque ? opaqueMs : stepMs).push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         QTest::sendKeyEvent(QTest::Release, window, Qt::Key_Y, QStringLiteral("y"), Qt::NoModifier);
         if (!painted || form.ImageV->picture().cacheKey() == shownBefore)
             ++wrong;
@@ -124,6 +189,23 @@ int main(int argc, char **argv) {
     std::printf("| step, 99th percentile, %s | %.3f ms | %.3f ms drawImage | %.2fx of 1.67 ms | "
                 "< 1.67 ms |\n",
                 where.c_str(), stepP99, bareP99, stepP99 / (1000.0 / 60 / 10));
+    const double viewMedian = percentile(viewMs, 0.5);
+    std::printf("| (scale) bare opaque widget repainted with the picture, median, %s | %.3f ms | "
+                "%.3f ms drawImage | %.2fx | |\n",
+                where.c_str(), viewMedian, bareMedian, viewMedian / bareMedian);
+    std::printf(
+        "| (scale) step against that bare widget, median, %s | %.3f ms | %.3f ms | %.2fx | |\n",
+        where.c_str(), stepMedian, viewMedian, stepMedian / viewMedian);
+    if (!opaqueMs.empty()) {
+        const double m = percentile(opaqueMs, 0.5);
+        std::printf("| (trial) step with ImageV opaque, median, %s | %.3f ms | %.3f ms drawImage | "
+                    "%.2fx | <= 1.5x |\n",
+                    where.c_str(), m, bareMedian, m / bareMedian);
+        std::printf("| (trial) step with ImageV opaque, 99th percentile, %s | %.3f ms | | %.2fx of "
+                    "1.67 ms | < 1.67 ms |\n",
+                    where.c_str(), percentile(opaqueMs, 0.99),
+                    percentile(opaqueMs, 0.99) / (1000.0 / 60 / 10));
+    }
     if (wrong)
         std::printf("| steps that did not repaint a new picture, %s | %d | | | 0 |\n",
                     where.c_str(), wrong);
