@@ -7,12 +7,10 @@
 namespace ombrevast::stimuli::render {
 
 // IEC 61966-2-1 transfer functions on values in [0, 1].
-inline double srgbToLinear(double x)
-{
+inline double srgbToLinear(double x) {
     return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
 }
-inline double linearToSrgb(double m)
-{
+inline double linearToSrgb(double m) {
     m = std::clamp(m, 0.0, 1.0);
     return m <= 0.0031308 ? 12.92 * m : 1.055 * std::pow(m, 1.0 / 2.4) - 0.055;
 }
@@ -21,8 +19,7 @@ inline double linearToSrgb(double m)
 // its HSL lightness and saturation: reflecting each channel about the
 // midpoint of the largest and smallest does exactly that, so greys (and the
 // dish's white) are left alone and a red becomes the opposite cyan.
-inline void rotateHue180(double &r, double &g, double &b)
-{
+inline void rotateHue180(double &r, double &g, double &b) {
     const double sum = std::max({r, g, b}) + std::min({r, g, b});
     r = sum - r;
     g = sum - g;

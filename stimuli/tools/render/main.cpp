@@ -19,14 +19,13 @@ namespace {
 
 using namespace ombrevast::stimuli;
 
-int usage()
-{
-    std::fprintf(stderr, "usage: ombrevast_render_reference [--size N] [--samples S] [--threads T] [--natural] out.bmp|out.ppm\n");
+int usage() {
+    std::fprintf(stderr, "usage: ombrevast_render_reference [--size N] [--samples S] [--threads T] "
+                         "[--natural] out.bmp|out.ppm\n");
     return 2;
 }
 
-bool parseInt(const char *text, int low, int high, int &out)
-{
+bool parseInt(const char *text, int low, int high, int &out) {
     char *end = nullptr;
     const long v = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || v < low || v > high)
@@ -35,9 +34,9 @@ bool parseInt(const char *text, int low, int high, int &out)
     return true;
 }
 
-std::vector<std::uint8_t> encodePpm(const RgbImage &image)
-{
-    const std::string header = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
+std::vector<std::uint8_t> encodePpm(const RgbImage &image) {
+    const std::string header =
+        "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
     std::vector<std::uint8_t> bytes(header.begin(), header.end());
     bytes.insert(bytes.end(), image.rgb.begin(), image.rgb.end());
     return bytes;
@@ -45,14 +44,15 @@ std::vector<std::uint8_t> encodePpm(const RgbImage &image)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     render::RenderSettings settings;
     settings.threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     std::string output;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        auto value = [&](int low, int high, int &out) { return i + 1 < argc && parseInt(argv[++i], low, high, out); };
+        auto value = [&](int low, int high, int &out) {
+            return i + 1 < argc && parseInt(argv[++i], low, high, out);
+        };
         if (arg == "--size") {
             if (!value(1, 8192, settings.size))
                 return usage();
@@ -74,8 +74,10 @@ int main(int argc, char **argv)
         return usage();
     const bool ppm = output.size() > 4 && output.substr(output.size() - 4) == ".ppm";
     if (!ppm && settings.size != kPictureSize) {
-        std::fprintf(stderr, "ombrevast_render_reference: a .bmp is always %d x %d; use .ppm for other sizes\n",
-                     kPictureSize, kPictureSize);
+        std::fprintf(
+            stderr,
+            "ombrevast_render_reference: a .bmp is always %d x %d; use .ppm for other sizes\n",
+            kPictureSize, kPictureSize);
         return 2;
     }
     try {
@@ -83,9 +85,11 @@ int main(int argc, char **argv)
         const RgbImage image = render::renderReference(settings);
         const auto bytes = ppm ? encodePpm(image) : encodeBmp(image, kReferencePixelsPerMetre);
         writeFileAtomically(output, bytes);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%s: %d x %d, %d samples per pixel, %d threads, %.1f s\n", output.c_str(), settings.size,
-                    settings.size, settings.samplesPerPixel, settings.threads, seconds);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s: %d x %d, %d samples per pixel, %d threads, %.1f s\n", output.c_str(),
+                    settings.size, settings.size, settings.samplesPerPixel, settings.threads,
+                    seconds);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "ombrevast_render_reference: %s: %s\n", output.c_str(), e.what());
         return 1;

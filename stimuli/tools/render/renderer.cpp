@@ -3,7 +3,6 @@
 #include "colour.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <numbers>
 #include <thread>
 
@@ -21,8 +20,7 @@ struct Window {
     Vec3 normal{0, 0, 0};
     Vec3 radiance{6.4f, 6.4f, 6.4f};
     float area = 0;
-    Window()
-    {
+    Window() {
         normal = normalize(Vec3{0, 2.6f, 0} - centre);
         Vec3 t, b;
         basis(normal, t, b);
@@ -33,8 +31,7 @@ struct Window {
 };
 
 // The rest of the room: a dim, even grey, brighter from above.
-Vec3 roomLight(Vec3 dir)
-{
+Vec3 roomLight(Vec3 dir) {
     const float up = clamp01(dir.y);
     const float towardsWindow = clamp01(-dir.x * 0.7f - dir.z * 0.3f);
     const float v = 0.1f + 0.14f * up + 0.12f * towardsWindow * towardsWindow;
@@ -48,16 +45,14 @@ struct Camera {
     float aperture = 0.22f; // lens radius, cm
     Vec3 forward, right, up;
     float focus = 0;
-    Camera()
-    {
+    Camera() {
         forward = normalize(target - position);
         right = normalize(cross(forward, Vec3{0, 1, 0}));
         up = cross(right, forward);
         focus = length(Vec3{0, 5.2f, 1.5f} - position);
     }
     // (sx, sy) in [-1, 1], y up.
-    void ray(float sx, float sy, float lu, float lv, Vec3 &origin, Vec3 &dir) const
-    {
+    void ray(float sx, float sy, float lu, float lv, Vec3 &origin, Vec3 &dir) const {
         const float k = std::tan(fovY / 2);
         const Vec3 d = normalize(forward + right * (sx * k) + up * (sy * k));
         const Vec3 focal = position + d * (focus / dot(d, forward));
@@ -67,30 +62,28 @@ struct Camera {
     }
 };
 
-float fresnel(float f0, float cosTheta)
-{
+float fresnel(float f0, float cosTheta) {
     const float m = 1 - clamp01(cosTheta);
     return f0 + (1 - f0) * m * m * m * m * m;
 }
 
-float ggxD(float nh, float alpha)
-{
+float ggxD(float nh, float alpha) {
     const float a2 = alpha * alpha;
     const float d = nh * nh * (a2 - 1) + 1;
     return a2 / (kPi * d * d);
 }
 
-float smithG1(float nv, float alpha)
-{
+float smithG1(float nv, float alpha) {
     const float a2 = alpha * alpha;
     return 2 * nv / (nv + std::sqrt(a2 + (1 - a2) * nv * nv));
 }
 
-float lightPdf(const Window &w, float dist2, float cosLight) { return dist2 / (cosLight * w.area); }
+float lightPdf(const Window &w, float dist2, float cosLight) {
+    return dist2 / (cosLight * w.area);
+}
 
 // Solid-angle density of the glossy bounce sampling a direction.
-float glossyPdf(const SurfacePoint &s, Vec3 wo, Vec3 wi, float pSpec)
-{
+float glossyPdf(const SurfacePoint &s, Vec3 wo, Vec3 wi, float pSpec) {
     const Vec3 h = normalize(wi + wo);
     const float alpha = s.roughness * s.roughness;
     const float nh = std::max(dot(s.normal, h), 0.0f);
@@ -98,8 +91,7 @@ float glossyPdf(const SurfacePoint &s, Vec3 wo, Vec3 wi, float pSpec)
 }
 
 // Where a ray meets the window, if it does; returns the squared distance.
-bool hitsWindow(const Window &w, Vec3 origin, Vec3 dir, float &dist2, float &cosLight)
-{
+bool hitsWindow(const Window &w, Vec3 origin, Vec3 dir, float &dist2, float &cosLight) {
     const float dn = dot(dir, w.normal);
     if (dn >= 0)
         return false;
@@ -107,7 +99,8 @@ bool hitsWindow(const Window &w, Vec3 origin, Vec3 dir, float &dist2, float &cos
     if (t <= 0)
         return false;
     const Vec3 p = origin + dir * t - w.centre;
-    const float a = dot(p, w.halfU) / dot(w.halfU, w.halfU), b = dot(p, w.halfV) / dot(w.halfV, w.halfV);
+    const float a = dot(p, w.halfU) / dot(w.halfU, w.halfU),
+                b = dot(p, w.halfV) / dot(w.halfV, w.halfV);
     if (std::abs(a) > 1 || std::abs(b) > 1)
         return false;
     dist2 = t * t;
@@ -118,8 +111,8 @@ bool hitsWindow(const Window &w, Vec3 origin, Vec3 dir, float &dist2, float &cos
 // Light through the window reaching a surface point, diffuse and glossy.
 // The glossy part is shared with the glossy bounce (which can also find the
 // window) by multiple importance sampling; pSpec is that bounce's chance.
-Vec3 windowLight(const Scene &scene, const Window &w, const SurfacePoint &s, Vec3 wo, float u, float v, float pSpec)
-{
+Vec3 windowLight(const Scene &scene, const Window &w, const SurfacePoint &s, Vec3 wo, float u,
+                 float v, float pSpec) {
     const Vec3 point = w.centre + w.halfU * (2 * u - 1) + w.halfV * (2 * v - 1);
     Vec3 toLight = point - s.position;
     const float dist2 = dot(toLight, toLight);
@@ -132,8 +125,9 @@ Vec3 windowLight(const Scene &scene, const Window &w, const SurfacePoint &s, Vec
     const float wrapped = (nl + s.wrap) / (1 + s.wrap);
     if (wrapped <= 0)
         return {};
-    const Vec3 start = s.position + s.geometry * (dot(s.geometry, wi) >= 0 ? 0.004f : -0.004f);
-    if (scene.occluded(start, wi, dist))
+    const bool wrapping = dot(s.geometry, wi) < 0;
+    const Vec3 start = s.position + s.geometry * 0.004f;
+    if (scene.occluded(start, wi, dist, wrapping ? s.object : -2))
         return {};
     const float pl = lightPdf(w, dist2, cosLight);
     const float nv = std::max(dot(s.normal, wo), 1e-3f);
@@ -141,8 +135,8 @@ Vec3 windowLight(const Scene &scene, const Window &w, const SurfacePoint &s, Vec
     if (nl > 0) {
         const Vec3 h = normalize(wi + wo);
         const float alpha = s.roughness * s.roughness;
-        const float spec = ggxD(std::max(dot(s.normal, h), 0.0f), alpha) * smithG1(nl, alpha) * smithG1(nv, alpha) *
-                           fresnel(s.f0, dot(wi, h)) / (4 * nl * nv);
+        const float spec = ggxD(std::max(dot(s.normal, h), 0.0f), alpha) * smithG1(nl, alpha) *
+                           smithG1(nv, alpha) * fresnel(s.f0, dot(wi, h)) / (4 * nl * nv);
         const float pb = pSpec > 0 ? glossyPdf(s, wo, wi, pSpec) : 0.0f;
         const float mis = pl * pl / (pl * pl + pb * pb);
         result += Vec3{spec, spec, spec} * (nl * mis);
@@ -151,30 +145,39 @@ Vec3 windowLight(const Scene &scene, const Window &w, const SurfacePoint &s, Vec
 }
 
 // Low-discrepancy sample pairs (the R2 sequence), shifted per pixel and per
-// use so that the pairs of one pixel are well spread and uncorrelated.
+// use. Each use also walks the pixel's samples in its own order (a stride
+// coprime to the count), so that, say, the lens position of a sample says
+// nothing about its light position: correlated dimensions draw streaks.
 struct PixelSampler {
     std::uint32_t pixelSeed;
+    int count = 1;
     int index = 0;
-    void pair(int dimension, float &u, float &v) const
-    {
-        const std::uint32_t h = hash32(pixelSeed * 31U + static_cast<std::uint32_t>(dimension) * 0x9e3779b9U);
+    void pair(int dimension, float &u, float &v) const {
+        static constexpr int kStrides[] = {1, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53};
+        int stride = 1;
+        for (std::size_t i = static_cast<std::size_t>(dimension) * 2; i < std::size(kStrides); ++i)
+            if (count % kStrides[i] != 0) {
+                stride = kStrides[i];
+                break;
+            }
+        const std::uint32_t h =
+            hash32(pixelSeed * 31U + static_cast<std::uint32_t>(dimension) * 0x9e3779b9U);
         const float ox = unitFloat(h), oy = unitFloat(hash32(h));
-        const auto n = static_cast<float>(index);
+        const int order = static_cast<int>(
+            (static_cast<long long>(index) * stride + static_cast<long long>(h % 977U)) % count);
+        const auto n = static_cast<float>(order);
         u = fract(ox + n * 0.7548776662f);
         v = fract(oy + n * 0.5698402910f);
     }
 };
 
-Vec3 radiance(const Scene &scene, const Window &w, Vec3 origin, Vec3 dir, const PixelSampler &ps)
-{
+Vec3 radiance(const Scene &scene, const Window &w, Vec3 origin, Vec3 dir, const PixelSampler &ps) {
     Hit hit;
     if (!scene.intersect(origin, dir, 1e4f, hit))
         return roomLight(dir);
     const SurfacePoint s = scene.surfaceAt(hit, origin, dir);
     const Vec3 wo = -dir;
     float u, v;
-    if (std::getenv("OMB_NOBOUNCE"))
-        return result;
     // One bounce: glossy or diffuse, chosen by how reflective the surface is here.
     const float nv = std::max(dot(s.normal, wo), 1e-3f);
     const float f = fresnel(s.f0, nv);
@@ -207,7 +210,8 @@ Vec3 radiance(const Scene &scene, const Window &w, Vec3 origin, Vec3 dir, const 
         const float r = std::sqrt(u), a = 2 * kPi * v;
         Vec3 t, b;
         basis(s.normal, t, b);
-        wi = t * (r * std::cos(a)) + b * (r * std::sin(a)) + s.normal * std::sqrt(std::max(0.0f, 1 - u));
+        wi = t * (r * std::cos(a)) + b * (r * std::sin(a)) +
+             s.normal * std::sqrt(std::max(0.0f, 1 - u));
         if (dot(s.geometry, wi) <= 0)
             return result;
         weight = s.albedo * ((1 - f) / (1 - pSpec));
@@ -238,8 +242,7 @@ Vec3 radiance(const Scene &scene, const Window &w, Vec3 origin, Vec3 dir, const 
 
 // A filmic curve: a gentle toe, and a shoulder that rolls highlights off to
 // white instead of clipping them.
-float filmic(float x)
-{
+float filmic(float x) {
     x = std::max(x, 0.0f);
     const float a = 2.51f, b = 0.03f, c = 2.43f, d = 0.59f, e = 0.14f;
     return clamp01((x * (a * x + b)) / (x * (c * x + d) + e));
@@ -247,8 +250,7 @@ float filmic(float x)
 
 constexpr float kExposure = 0.95f;
 
-template <typename Fn> void forEachRow(int rows, int threads, Fn fn)
-{
+template <typename Fn> void forEachRow(int rows, int threads, Fn fn) {
     std::atomic<int> next{0};
     auto work = [&] {
         for (int y = next++; y < rows; y = next++)
@@ -264,8 +266,7 @@ template <typename Fn> void forEachRow(int rows, int threads, Fn fn)
 
 } // namespace
 
-RgbImage renderReference(const RenderSettings &settings)
-{
+RgbImage renderReference(const RenderSettings &settings) {
     const Scene scene = Scene::reference();
     const Window window;
     const Camera camera;
@@ -278,7 +279,8 @@ RgbImage renderReference(const RenderSettings &settings)
 
     forEachRow(n, std::max(1, settings.threads), [&](int py) {
         for (int px = 0; px < n; ++px) {
-            PixelSampler ps{static_cast<std::uint32_t>(py * 65537 + px) ^ 0x5bd1e995U};
+            PixelSampler ps{hash32(static_cast<std::uint32_t>(py * 65537 + px) ^ 0x5bd1e995U),
+                            samples};
             Vec3 sum{};
             for (int s = 0; s < samples; ++s) {
                 ps.index = s;
@@ -286,7 +288,9 @@ RgbImage renderReference(const RenderSettings &settings)
                 ps.pair(0, u, v);
                 ps.pair(1, lu, lv);
                 // Tent filter one pixel wide each side: soft like a lens, no jaggies.
-                auto tent = [](float r) { return r < 0.5f ? std::sqrt(2 * r) - 1 : 1 - std::sqrt(2 - 2 * r); };
+                auto tent = [](float r) {
+                    return r < 0.5f ? std::sqrt(2 * r) - 1 : 1 - std::sqrt(2 - 2 * r);
+                };
                 const float fx = (static_cast<float>(px) + 0.5f + tent(u)) / static_cast<float>(n);
                 const float fy = (static_cast<float>(py) + 0.5f + tent(v)) / static_cast<float>(n);
                 Vec3 o, d;
@@ -303,19 +307,23 @@ RgbImage renderReference(const RenderSettings &settings)
             const float dx = (static_cast<float>(px) + 0.5f) / static_cast<float>(n) - 0.5f;
             const float dy = (static_cast<float>(py) + 0.5f) / static_cast<float>(n) - 0.5f;
             c *= kExposure * (1 - 0.22f * (dx * dx + dy * dy) * 2);
-            double rgb[3] = {linearToSrgb(filmic(c.x)), linearToSrgb(filmic(c.y)), linearToSrgb(filmic(c.z))};
+            double rgb[3] = {linearToSrgb(filmic(c.x)), linearToSrgb(filmic(c.y)),
+                             linearToSrgb(filmic(c.z))};
             if (settings.rotateHue)
                 rotateHue180(rgb[0], rgb[1], rgb[2]);
             // Grain: a little luminance noise shared by the channels plus a
             // triangular dither per channel, so that no gradient bands.
-            const std::uint32_t h = hash32(static_cast<std::uint32_t>(py * n + px) * 2654435761U + 12345U);
+            const std::uint32_t h =
+                hash32(static_cast<std::uint32_t>(py * n + px) * 2654435761U + 12345U);
             const float grain = (unitFloat(h) + unitFloat(hash32(h)) - 1) * 1.6f;
             for (int ch = 0; ch < 3; ++ch) {
                 const std::uint32_t hc = hash32(h + static_cast<std::uint32_t>(ch) * 0x68bc21ebU);
                 const float dither = unitFloat(hc) + unitFloat(hash32(hc)) - 1;
                 const double value = rgb[ch] * 255.0 + grain + dither;
                 const auto byte = static_cast<int>(std::lround(std::clamp(value, 0.0, 255.0)));
-                image.rgb[(static_cast<std::size_t>(py) * static_cast<std::size_t>(n) + static_cast<std::size_t>(px)) * 3 +
+                image.rgb[(static_cast<std::size_t>(py) * static_cast<std::size_t>(n) +
+                           static_cast<std::size_t>(px)) *
+                              3 +
                           static_cast<std::size_t>(ch)] = static_cast<std::uint8_t>(byte);
             }
         }
@@ -323,12 +331,12 @@ RgbImage renderReference(const RenderSettings &settings)
     return image;
 }
 
-std::vector<std::uint8_t> surfaceMap(int size)
-{
+std::vector<std::uint8_t> surfaceMap(int size) {
     const Scene scene = Scene::reference();
     Camera camera;
     camera.aperture = 0;
-    std::vector<std::uint8_t> map(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+    std::vector<std::uint8_t> map(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
+                                  0);
     for (int py = 0; py < size; ++py)
         for (int px = 0; px < size; ++px) {
             const float fx = (static_cast<float>(px) + 0.5f) / static_cast<float>(size);
@@ -337,7 +345,8 @@ std::vector<std::uint8_t> surfaceMap(int size)
             camera.ray(2 * fx - 1, 1 - 2 * fy, 0, 0, o, d);
             Hit hit;
             if (scene.intersect(o, d, 1e4f, hit))
-                map[static_cast<std::size_t>(py) * static_cast<std::size_t>(size) + static_cast<std::size_t>(px)] =
+                map[static_cast<std::size_t>(py) * static_cast<std::size_t>(size) +
+                    static_cast<std::size_t>(px)] =
                     static_cast<std::uint8_t>(scene.surfaceAt(hit, o, d).surface);
         }
     return map;

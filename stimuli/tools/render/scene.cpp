@@ -20,8 +20,7 @@ constexpr int kFlutes = 22;
 constexpr Vec3 kDishBoundCentre{0, 2.6f, 0};
 constexpr float kDishBoundRadius = 11.4f;
 
-float sdRoundCone(float rho, float y, float r1, float r2, float h)
-{
+float sdRoundCone(float rho, float y, float r1, float r2, float h) {
     const float b = (r1 - r2) / h;
     const float a = std::sqrt(1 - b * b);
     const float k = -b * rho + a * y;
@@ -32,14 +31,12 @@ float sdRoundCone(float rho, float y, float r1, float r2, float h)
     return a * rho + b * y - r1;
 }
 
-float smoothMax(float a, float b, float k)
-{
+float smoothMax(float a, float b, float k) {
     const float h = clamp01(0.5f + 0.5f * (a - b) / k);
     return mix(b, a, h) + k * h * (1 - h);
 }
 
-Vec3 toLocal(const Berry &b, Vec3 p)
-{
+Vec3 toLocal(const Berry &b, Vec3 p) {
     const Vec3 d = p - b.centre;
     return {dot(d, b.cutNormal), dot(d, b.axis), dot(d, b.side)};
 }
@@ -48,8 +45,7 @@ Vec3 toLocal(const Berry &b, Vec3 p)
 // strawberry; returns the height of the squashed top above the shoulder centre.
 constexpr float kTopSquash = 0.62f;
 
-float berryBody(const Berry &b, Vec3 q)
-{
+float berryBody(const Berry &b, Vec3 q) {
     const float h = b.height;
     float y = q.y + h / 2; // tip sphere centre at 0
     float scale = 1;
@@ -61,6 +57,10 @@ float berryBody(const Berry &b, Vec3 q)
     float d = sdRoundCone(rho, y, b.tipRadius, b.shoulderRadius, h) * scale;
     const float s = clamp01(y / h);
     d -= b.bulge * 4 * s * (1 - s) * smoothstep(0.0f, 0.25f, s);
+    // The lumps below move the surface by less than 0.07: far from it, the
+    // smooth shape alone bounds the distance, and the noise costs most.
+    if (d > 0.15f)
+        return (d - 0.07f) * 0.8f;
     const float sd = static_cast<float>(b.seed % 1000);
     d += 0.045f * valueNoise(Vec3{q.x * 1.1f + sd, q.y * 1.1f, q.z * 1.1f}) +
          0.02f * valueNoise(Vec3{q.x * 2.7f, q.y * 2.7f + sd, q.z * 2.7f});
@@ -72,11 +72,12 @@ float berryBody(const Berry &b, Vec3 q)
     return smoothMax(d, -well, 0.25f) * 0.8f;
 }
 
-float berryTop(const Berry &b) { return b.height / 2 + kTopSquash * b.shoulderRadius - 0.1f; }
+float berryTop(const Berry &b) {
+    return b.height / 2 + kTopSquash * b.shoulderRadius - 0.1f;
+}
 
 // Radius of the berry's body at local height y, for laying out the seeds.
-float bodyRadius(const Berry &b, float yLocal)
-{
+float bodyRadius(const Berry &b, float yLocal) {
     const float h = b.height;
     const float y = yLocal + h / 2;
     if (y >= h) {
@@ -89,8 +90,7 @@ float bodyRadius(const Berry &b, float yLocal)
     return mix(b.tipRadius, b.shoulderRadius, s) + b.bulge * 4 * s * (1 - s);
 }
 
-float calyxDistance(const Berry &b, Vec3 q)
-{
+float calyxDistance(const Berry &b, Vec3 q) {
     const Vec3 c = q - Vec3{0, berryTop(b), 0};
     if (dot(c, c) > (b.sepalLength + 0.5f) * (b.sepalLength + 0.5f) + 1.0f)
         return std::sqrt(dot(c, c)) - b.sepalLength - 0.4f;
@@ -123,8 +123,7 @@ float calyxDistance(const Berry &b, Vec3 q)
 
 } // namespace
 
-float Scene::berryDistance(const Berry &b, Vec3 p, Surface *part) const
-{
+float Scene::berryDistance(const Berry &b, Vec3 p, Surface *part) const {
     const Vec3 q = toLocal(b, p);
     float d = berryBody(b, q);
     Surface s = Surface::Skin;
@@ -142,48 +141,55 @@ float Scene::berryDistance(const Berry &b, Vec3 p, Surface *part) const
     return d;
 }
 
-float Scene::dishDistance(Vec3 p) const
-{
+namespace {
+
+// Distance to the dish's profile curve (floor, then wall up to `end`).
+float profileDistance(float rho, float y, float end) {
+    const float over = std::max(rho - kFloorRadius, 0.0f);
+    const float floorD = std::sqrt(over * over + (y - kFloorHeight) * (y - kFloorHeight));
+    const float cx = kFloorRadius, cy = kFloorHeight + kWallRadius;
+    const float vx = rho - cx, vy = y - cy;
+    const float ang = std::atan2(vx, -vy);
+    float arcD;
+    if (ang >= 0 && ang <= end) {
+        arcD = std::abs(std::sqrt(vx * vx + vy * vy) - kWallRadius);
+    } else {
+        const float ex = cx + kWallRadius * std::sin(end) - rho;
+        const float ey = cy - kWallRadius * std::cos(end) - y;
+        arcD = std::sqrt(ex * ex + ey * ey);
+    }
+    return std::min(floorD, arcD) - kThickness / 2;
+}
+
+} // namespace
+
+float Scene::dishDistance(Vec3 p) const {
     const float rho0 = std::sqrt(p.x * p.x + p.z * p.z);
+    const float y = p.y;
+    // Foot ring.
+    const float fx = std::abs(rho0 - 4.3f) - 0.3f, fy = std::abs(y - 0.3f) - 0.3f;
+    const float fxo = std::max(fx, 0.0f), fyo = std::max(fy, 0.0f);
+    const float foot = std::sqrt(fxo * fxo + fyo * fyo) + std::min(std::max(fx, fy), 0.0f) - 0.08f;
+    // Without flutes, with the rim at its highest, the dish is larger
+    // everywhere by at most the flutes' depth: a cheap bound away from it.
+    const float plain = profileDistance(rho0, y, kWallAngle + 0.07f) - 0.2f;
+    if (plain > 0.3f)
+        return std::min(plain, foot) * 0.8f;
     const float phi = std::atan2(p.z, p.x);
     const float flute = std::cos(kFlutes * phi);
     // Flutes deepen towards the rim; the rim itself is scalloped.
     const float wallHeight = clamp01((rho0 - kFloorRadius) / kWallRadius);
     const float rho = rho0 + 0.2f * wallHeight * wallHeight * flute;
-    const float y = p.y;
-    // Distance to the profile curve: floor segment, then the wall arc.
-    const float floorD = std::sqrt(std::pow(std::max(rho - kFloorRadius, 0.0f), 2.0f) +
-                                   (y - kFloorHeight) * (y - kFloorHeight));
-    const Vec3 arcCentre{kFloorRadius, kFloorHeight + kWallRadius, 0};
-    const float vx = rho - arcCentre.x, vy = y - arcCentre.y;
-    const float ang = std::atan2(vx, -vy);
-    const float end = kWallAngle + 0.07f * flute;
-    float arcD;
-    if (ang >= 0 && ang <= end) {
-        arcD = std::abs(std::sqrt(vx * vx + vy * vy) - kWallRadius);
-    } else {
-        const float ex = arcCentre.x + kWallRadius * std::sin(end);
-        const float ey = arcCentre.y - kWallRadius * std::cos(end);
-        arcD = std::sqrt((rho - ex) * (rho - ex) + (y - ey) * (y - ey));
-    }
-    float d = std::min(floorD, arcD) - kThickness / 2;
-    // Foot ring.
-    const float fx = std::abs(rho0 - 4.3f) - 0.3f, fy = std::abs(y - 0.3f) - 0.3f;
-    const float foot = std::sqrt(std::pow(std::max(fx, 0.0f), 2.0f) + std::pow(std::max(fy, 0.0f), 2.0f)) +
-                       std::min(std::max(fx, fy), 0.0f) - 0.08f;
-    d = std::min(d, foot);
-    return d * 0.8f;
+    return std::min(profileDistance(rho, y, kWallAngle + 0.07f * flute), foot) * 0.8f;
 }
 
-float Scene::objectDistance(int object, Vec3 p) const
-{
+float Scene::objectDistance(int object, Vec3 p) const {
     if (object == 0)
         return dishDistance(p);
     return berryDistance(m_berries[static_cast<std::size_t>(object - 1)], p, nullptr);
 }
 
-bool Scene::march(Vec3 origin, Vec3 dir, float tMax, bool anyHit, Hit &hit) const
-{
+bool Scene::march(Vec3 origin, Vec3 dir, float tMax, int ignore, Hit &hit) const {
     // Only the objects whose bounding spheres the ray crosses are looked at.
     std::array<Interval, 40> live{};
     int count = 0;
@@ -199,9 +205,11 @@ bool Scene::march(Vec3 origin, Vec3 dir, float tMax, bool anyHit, Hit &hit) cons
         if (t1 > t0 && count < static_cast<int>(live.size()))
             live[static_cast<std::size_t>(count++)] = {object, t0, t1};
     };
-    consider(0, kDishBoundCentre, kDishBoundRadius);
+    if (ignore != 0)
+        consider(0, kDishBoundCentre, kDishBoundRadius);
     for (std::size_t i = 0; i < m_berries.size(); ++i)
-        consider(static_cast<int>(i) + 1, m_berries[i].centre, m_berries[i].boundRadius);
+        if (static_cast<int>(i) + 1 != ignore)
+            consider(static_cast<int>(i) + 1, m_berries[i].centre, m_berries[i].boundRadius);
 
     float tEnd = tMax;
     if (dir.y < 0) {
@@ -220,15 +228,15 @@ bool Scene::march(Vec3 origin, Vec3 dir, float tMax, bool anyHit, Hit &hit) cons
         tLast = std::min(tLast, tEnd);
         for (int step = 0; step < 400 && t < tLast; ++step) {
             const Vec3 p = origin + dir * t;
-            float d = 1e9f;
+            float d = 1e9f;     // nearest evaluated surface
+            float ahead = 1e9f; // nearest bounding sphere not yet entered
             int nearest = -1;
             for (int i = 0; i < count; ++i) {
                 const Interval &iv = live[static_cast<std::size_t>(i)];
-                if (t > iv.t1 + 0.01f || t < iv.t0 - 1e-3f) {
-                    // Outside its sphere: the distance to the sphere entry bounds it.
-                    if (t < iv.t0 && iv.t0 - t < d) {
-                        d = iv.t0 - t;
-                    }
+                if (t > iv.t1 + 0.01f)
+                    continue;
+                if (t < iv.t0 - 1e-3f) {
+                    ahead = std::min(ahead, iv.t0 - t);
                     continue;
                 }
                 const float od = objectDistance(iv.object, p);
@@ -238,7 +246,7 @@ bool Scene::march(Vec3 origin, Vec3 dir, float tMax, bool anyHit, Hit &hit) cons
                 }
             }
             const float eps = 0.0015f + 0.0002f * t;
-            if (d < -eps && nearest >= 0) {
+            if (d < -eps && nearest >= 0 && t + d > 0) {
                 // Overshot into an object: back out to its surface.
                 t += d;
                 continue;
@@ -248,6 +256,7 @@ bool Scene::march(Vec3 origin, Vec3 dir, float tMax, bool anyHit, Hit &hit) cons
                 found = true;
                 break;
             }
+            d = std::min(d, ahead);
             t += std::max(d, eps * 0.5f);
         }
     }
@@ -255,37 +264,35 @@ bool Scene::march(Vec3 origin, Vec3 dir, float tMax, bool anyHit, Hit &hit) cons
         hit = {tEnd, -1};
         found = true;
     }
-    (void)anyHit;
     return found;
 }
 
-bool Scene::intersect(Vec3 origin, Vec3 dir, float tMax, Hit &hit) const
-{
-    return march(origin, dir, tMax, false, hit);
+bool Scene::intersect(Vec3 origin, Vec3 dir, float tMax, Hit &hit) const {
+    return march(origin, dir, tMax, -2, hit);
 }
 
-bool Scene::occluded(Vec3 origin, Vec3 dir, float tMax) const
-{
+bool Scene::occluded(Vec3 origin, Vec3 dir, float tMax, int ignore) const {
     Hit hit;
-    return march(origin, dir, tMax, true, hit);
+    return march(origin, dir, tMax, ignore, hit);
 }
 
-SurfacePoint Scene::surfaceAt(const Hit &hit, Vec3 origin, Vec3 dir) const
-{
+SurfacePoint Scene::surfaceAt(const Hit &hit, Vec3 origin, Vec3 dir) const {
     const Vec3 p = origin + dir * hit.t;
     if (hit.object < 0)
         return woodAt(Vec3{p.x, 0, p.z});
     const float e = 0.0015f;
     auto f = [&](Vec3 q) { return objectDistance(hit.object, q); };
-    const Vec3 n = normalize(Vec3{1, -1, -1} * f(p + Vec3{e, -e, -e}) + Vec3{-1, -1, 1} * f(p + Vec3{-e, -e, e}) +
-                             Vec3{-1, 1, -1} * f(p + Vec3{-e, e, -e}) + Vec3{1, 1, 1} * f(p + Vec3{e, e, e}));
-    if (hit.object == 0)
-        return dishAt(p, n);
-    return berryAt(m_berries[static_cast<std::size_t>(hit.object - 1)], p, n);
+    const Vec3 n = normalize(
+        Vec3{1, -1, -1} * f(p + Vec3{e, -e, -e}) + Vec3{-1, -1, 1} * f(p + Vec3{-e, -e, e}) +
+        Vec3{-1, 1, -1} * f(p + Vec3{-e, e, -e}) + Vec3{1, 1, 1} * f(p + Vec3{e, e, e}));
+    SurfacePoint s = hit.object == 0
+                         ? dishAt(p, n)
+                         : berryAt(m_berries[static_cast<std::size_t>(hit.object - 1)], p, n);
+    s.object = hit.object;
+    return s;
 }
 
-SurfacePoint Scene::woodAt(Vec3 p) const
-{
+SurfacePoint Scene::woodAt(Vec3 p) const {
     SurfacePoint s;
     s.position = p;
     s.surface = Surface::Wood;
@@ -307,10 +314,13 @@ SurfacePoint Scene::woodAt(Vec3 p) const
     const float logCentre = (r1 - 0.5f) * 30;
     const float logDepth = 6 + 14 * r2;
     const Vec3 w{across * 0.25f, alongIn * 0.012f, static_cast<float>(sid * 13 + pid * 5)};
-    const float wobble = 1.2f * fbm(w, 4) + 0.25f * fbm(Vec3{across * 1.5f, alongIn * 0.05f, r1 * 50}, 3);
-    const float radius = std::sqrt((across - logCentre) * (across - logCentre) + logDepth * logDepth) + wobble;
+    const float wobble =
+        1.2f * fbm(w, 4) + 0.25f * fbm(Vec3{across * 1.5f, alongIn * 0.05f, r1 * 50}, 3);
+    const float radius =
+        std::sqrt((across - logCentre) * (across - logCentre) + logDepth * logDepth) + wobble;
     const float ringPhase = fract(radius * (1.6f + r2 * 0.8f));
-    const float late = smoothstep(0.55f, 0.85f, ringPhase) * (1 - smoothstep(0.9f, 1.0f, ringPhase));
+    const float late =
+        smoothstep(0.55f, 0.85f, ringPhase) * (1 - smoothstep(0.9f, 1.0f, ringPhase));
     const float fibre = fbm(Vec3{across * 9, alongIn * 0.35f, r2 * 40}, 3);
     const float blotch = fbm(Vec3{across * 0.15f, alongIn * 0.04f, r1 * 90}, 3);
 
@@ -348,8 +358,7 @@ SurfacePoint Scene::woodAt(Vec3 p) const
     return s;
 }
 
-SurfacePoint Scene::dishAt(Vec3 p, Vec3 n) const
-{
+SurfacePoint Scene::dishAt(Vec3 p, Vec3 n) const {
     SurfacePoint s;
     s.position = p;
     s.normal = n;
@@ -366,8 +375,7 @@ SurfacePoint Scene::dishAt(Vec3 p, Vec3 n) const
     return s;
 }
 
-SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const
-{
+SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const {
     SurfacePoint s;
     s.position = p;
     s.normal = n;
@@ -396,16 +404,17 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const
         const float yTip = -b.height / 2 - b.tipRadius;
         const float along = clamp01((q.y - yTip) / (yTop - yTip));
         const float wob = 0.06f * fbm(Vec3{q.z * 3 + sd, q.y * 3, 0}, 3);
-        const float coreWidth = 0.34f * smoothstep(0.0f, 0.55f, along) + 0.04f;
+        const float coreWidth = 0.24f * smoothstep(0.0f, 0.6f, along) + 0.03f;
         const float core = 1 - smoothstep(coreWidth - 0.07f, coreWidth + 0.05f, rn + wob);
         const float angle = std::atan2(std::abs(q.z), (yTop + 0.4f) - q.y);
         const float strands = std::pow(
             0.5f + 0.5f * std::cos(angle * 34 + 3.0f * fbm(Vec3{q.z * 2, q.y * 2, sd}, 3)), 6.0f);
         const float rind = smoothstep(0.72f, 0.93f, rn + wob * 0.5f);
-        const Vec3 flesh{0.62f, 0.06f, 0.065f};
-        const Vec3 pale{0.78f, 0.42f, 0.38f};
+        const Vec3 flesh{0.58f, 0.045f, 0.05f};
+        const Vec3 pale{0.74f, 0.3f, 0.27f};
         const Vec3 rindColour{0.38f, 0.012f, 0.02f};
-        Vec3 c = mix(flesh, pale * 0.95f, 0.45f * strands * (1 - rind) * smoothstep(coreWidth, 0.5f, rn));
+        Vec3 c = mix(flesh, pale * 0.95f,
+                     0.45f * strands * (1 - rind) * smoothstep(coreWidth, 0.5f, rn));
         c = mix(c, pale, core * (0.75f + 0.25f * b.ripeness));
         c = mix(c, rindColour, rind);
         const float topWhite = smoothstep(0.82f, 0.98f, along) * (1 - rind);
@@ -434,7 +443,8 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const
         const float j = std::round(phi * count / (2 * kPi) - offset);
         for (int dj = -1; dj <= 1; ++dj) {
             const float jj = j + static_cast<float>(dj);
-            const auto h = hash3(static_cast<int>(r), static_cast<int>(jj), static_cast<int>(b.seed));
+            const auto h =
+                hash3(static_cast<int>(r), static_cast<int>(jj), static_cast<int>(b.seed));
             const float seedPhi = (jj + offset + 0.3f * (unitFloat(h) - 0.5f)) * 2 * kPi / count;
             const float seedY = yRow + 0.25f * rowStep * (unitFloat(hash32(h)) - 0.5f);
             float dphi = phi - seedPhi;
@@ -453,12 +463,13 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const
     const float dist = std::sqrt(best);
     const float pit = 0.115f;
     const float seedA = 0.045f, seedB = 0.065f; // across, along
-    const float seedR = std::sqrt((bestDa / seedA) * (bestDa / seedA) + (bestDy / seedB) * (bestDy / seedB));
+    const float seedR =
+        std::sqrt((bestDa / seedA) * (bestDa / seedA) + (bestDy / seedB) * (bestDy / seedB));
     // Height-field slope along the direction away from the seed.
     float slope = 0;
     if (dist < pit) {
         const float x = dist / pit;
-        slope = 0.55f * 4 * x * (1 - x * x) ; // the pit's wall rising outwards
+        slope = 0.55f * 4 * x * (1 - x * x); // the pit's wall rising outwards
     }
     bool onSeed = seedR < 1;
     if (onSeed)
@@ -479,7 +490,8 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const
 
     // Colour: deep red, a little lighter on the shoulders, paler under the calyx.
     const float var = fbm(Vec3{q.x * 1.5f + sd, q.y * 1.5f, q.z * 1.5f}, 3);
-    Vec3 red = mix(Vec3{0.36f, 0.012f, 0.018f}, Vec3{0.55f, 0.035f, 0.025f}, clamp01(0.5f + var + 0.3f * b.ripeness));
+    Vec3 red = mix(Vec3{0.36f, 0.012f, 0.018f}, Vec3{0.55f, 0.035f, 0.025f},
+                   clamp01(0.5f + var + 0.3f * b.ripeness));
     const float shoulder = smoothstep(0.25f, 0.85f, (q.y + b.height / 2) / b.height);
     red = mix(red, red * Vec3{1.1f, 1.6f, 1.2f}, shoulder * 0.4f);
     red = mix(red, Vec3{0.62f, 0.3f, 0.16f}, topFade * (0.5f - 0.4f * b.ripeness));
@@ -491,15 +503,15 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const
     s.wrap = 0.35f;
     if (onSeed) {
         s.albedo = mix(Vec3{0.5f, 0.33f, 0.07f}, Vec3{0.35f, 0.06f, 0.03f},
-                       unitFloat(hash32(static_cast<std::uint32_t>(dist * 1e5f))) * 0.5f + 0.3f * (1 - b.ripeness));
+                       unitFloat(hash32(static_cast<std::uint32_t>(dist * 1e5f))) * 0.5f +
+                           0.3f * (1 - b.ripeness));
         s.roughness = 0.35f;
         s.wrap = 0.1f;
     }
     return s;
 }
 
-Scene Scene::reference()
-{
+Scene Scene::reference() {
     Scene scene;
     Rng rng(20240611);
     constexpr int kWhole = 18;
@@ -514,15 +526,17 @@ Scene Scene::reference()
         b.bulge = b.shoulderRadius * (0.06f + 0.08f * rng.uniform());
         b.contactRadius = b.shoulderRadius * 1.12f;
         b.sepals = 7 + static_cast<int>(rng.uniform() * 4);
-        b.sepalLength = b.shoulderRadius * (0.85f + 0.3f * rng.uniform());
+        b.sepalLength = b.shoulderRadius * (0.7f + 0.25f * rng.uniform());
         b.sepalTwist = rng.uniform() * 6.283f;
         b.ripeness = rng.uniform();
         b.seed = rng.next();
         const float a = rng.uniform() * 6.283f;
         const float r = 6.5f * std::sqrt(rng.uniform());
-        b.centre = {r * std::cos(a), 4 + 2.2f * static_cast<float>(i) + 2 * rng.uniform(), r * std::sin(a)};
+        b.centre = {r * std::cos(a), 4 + 2.2f * static_cast<float>(i) + 2 * rng.uniform(),
+                    r * std::sin(a)};
         if (b.halved)
-            b.centre = {(static_cast<float>(i - kWhole) - 1.5f) * 3.2f, 22 + 2.0f * static_cast<float>(i - kWhole),
+            b.centre = {(static_cast<float>(i - kWhole) - 1.5f) * 3.2f,
+                        22 + 2.0f * static_cast<float>(i - kWhole),
                         2.5f + rng.uniform() - 1.5f * static_cast<float>((i - kWhole) % 2)};
         berries.push_back(b);
     }
@@ -572,18 +586,21 @@ Scene Scene::reference()
         const float az = rng.uniform() * 6.283f;
         if (!b.halved) {
             const float el = -0.45f + 0.95f * rng.uniform();
-            b.axis = normalize(Vec3{std::cos(az) * std::cos(el), std::sin(el), std::sin(az) * std::cos(el)});
+            b.axis = normalize(
+                Vec3{std::cos(az) * std::cos(el), std::sin(el), std::sin(az) * std::cos(el)});
             const Vec3 ref = std::abs(b.axis.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
             b.cutNormal = normalize(cross(b.axis, ref));
         } else {
             b.axis = normalize(Vec3{std::cos(az), 0.15f * (rng.uniform() - 0.5f), std::sin(az)});
-            Vec3 up = normalize(towardsCamera + Vec3{0.2f * (rng.uniform() - 0.5f), 0, 0.2f * (rng.uniform() - 0.5f)});
+            Vec3 up = normalize(towardsCamera + Vec3{0.2f * (rng.uniform() - 0.5f), 0,
+                                                     0.2f * (rng.uniform() - 0.5f)});
             b.cutNormal = normalize(up - b.axis * dot(up, b.axis));
             b.centre.y -= 0.25f * b.shoulderRadius;
         }
         b.side = cross(b.cutNormal, b.axis);
         const float top = b.height / 2 + kTopSquash * b.shoulderRadius;
-        const float calyxReach = std::sqrt(top * top + (b.sepalLength * 1.15f) * (b.sepalLength * 1.15f)) + 0.45f;
+        const float calyxReach =
+            std::sqrt(top * top + (b.sepalLength * 1.15f) * (b.sepalLength * 1.15f)) + 0.45f;
         b.boundRadius = std::max({b.height / 2 + b.shoulderRadius, top + 1.0f, calyxReach}) + 0.15f;
     }
     return scene;

@@ -9,7 +9,14 @@ namespace ombrevast::stimuli::render {
 
 // What a camera ray sees at a pixel; the tests use it to find the berries,
 // the dish and the table in the picture.
-enum class Surface : std::uint8_t { Nothing = 0, Wood = 1, Dish = 2, Skin = 3, Flesh = 4, Calyx = 5 };
+enum class Surface : std::uint8_t {
+    Nothing = 0,
+    Wood = 1,
+    Dish = 2,
+    Skin = 3,
+    Flesh = 4,
+    Calyx = 5
+};
 
 struct Berry {
     Vec3 centre;
@@ -34,6 +41,7 @@ struct SurfacePoint {
     float f0 = 0.04f;
     float wrap = 0.0f; // light wrapping round the terminator, for the berries' translucent flesh
     Surface surface = Surface::Nothing;
+    int object = -1;
 };
 
 struct Hit {
@@ -49,7 +57,9 @@ public:
     static Scene reference();
 
     bool intersect(Vec3 origin, Vec3 dir, float tMax, Hit &hit) const;
-    bool occluded(Vec3 origin, Vec3 dir, float tMax) const;
+    // `ignore`: an object the ray may pass through (light wrapping round a
+    // berry's shadow side goes through its own flesh), or -2 for none.
+    bool occluded(Vec3 origin, Vec3 dir, float tMax, int ignore = -2) const;
     SurfacePoint surfaceAt(const Hit &hit, Vec3 origin, Vec3 dir) const;
 
     const std::vector<Berry> &berries() const { return m_berries; }
@@ -62,7 +72,7 @@ private:
     float objectDistance(int object, Vec3 p) const;
     float dishDistance(Vec3 p) const;
     float berryDistance(const Berry &b, Vec3 p, Surface *part) const;
-    bool march(Vec3 origin, Vec3 dir, float tMax, bool anyHit, Hit &hit) const;
+    bool march(Vec3 origin, Vec3 dir, float tMax, int ignore, Hit &hit) const;
     SurfacePoint woodAt(Vec3 p) const;
     SurfacePoint dishAt(Vec3 p, Vec3 n) const;
     SurfacePoint berryAt(const Berry &b, Vec3 p, Vec3 n) const;

@@ -1,0 +1,22 @@
+# Tests of the reference picture's tools: the renderer, the committed
+# rendering, and the photograph importer behind -DOMBREVAST_REFERENCE.
+ombrevast_add_test(stimuli_render_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_render.cpp
+    LIBRARIES ombrevast_render GTest::gtest_main
+)
+
+ombrevast_add_test(stimuli_reference_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_reference.cpp
+    LIBRARIES ombrevast_render ombrevast_stimuli_core GTest::gtest_main
+)
+# Always the committed picture, whichever reference this build uses.
+target_compile_definitions(stimuli_reference_test PRIVATE
+    OMBREVAST_COMMITTED_REFERENCE="${CMAKE_CURRENT_LIST_DIR}/../pictures/Image100.bmp")
+
+ombrevast_add_test(stimuli_reference_import_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_reference_import.cpp
+    LIBRARIES ombrevast_stimuli_core Qt6::Gui Qt6::Test
+)
+target_compile_definitions(stimuli_reference_import_test PRIVATE
+    OMBREVAST_IMPORT_TOOL="$<TARGET_FILE:ombrevast_import_reference>")
+add_dependencies(stimuli_reference_import_test ombrevast_import_reference)
