@@ -133,6 +133,10 @@ Event candidate(std::mt19937 &rng, const Model &model) {
                                                         Qt::AltModifier};
             m = mods[uniform(rng, 0, 2)];
         }
+        // The keypad's Enter is Enter too.
+        if (chance(rng, 0.1))
+            return key(Qt::Key_Enter, QStringLiteral("\r"), m | Qt::KeypadModifier,
+                       repeatsFor(rng));
         return key(Qt::Key_Return, QStringLiteral("\r"), m, repeatsFor(rng));
     }
     if (roll < 660) // Space, sometimes held
