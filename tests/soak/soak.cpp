@@ -113,22 +113,38 @@ std::vector<Event> regenerate(std::mt19937 rng, long count) {
     return events;
 }
 
+// A whole non-negative decimal number, or nothing.
+std::optional<unsigned long> number(const char *text) {
+    bool ok = false;
+    const unsigned long n = QByteArray(text).toULong(&ok);
+    return ok ? std::optional<unsigned long>(n) : std::nullopt;
+}
+
 std::optional<Options> parse(int argc, char **argv) {
     Options o;
-    if (const QByteArray env = qgetenv("OMBREVAST_SOAK_EVENTS"); !env.isEmpty())
-        o.events = env.toLong();
+    if (const QByteArray env = qgetenv("OMBREVAST_SOAK_EVENTS"); !env.isEmpty()) {
+        const auto n = number(env.constData());
+        if (!n)
+            return std::nullopt;
+        o.events = static_cast<long>(*n);
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--events" && i + 1 < argc)
-            o.events = std::stol(argv[++i]);
-        else if (a == "--seed" && i + 1 < argc)
-            o.seed = static_cast<std::uint32_t>(std::stoul(argv[++i]));
-        else if (a == "--verbose")
+        if ((a == "--events" || a == "--seed") && i + 1 < argc) {
+            const auto n = number(argv[++i]);
+            if (!n)
+                return std::nullopt;
+            if (a == "--events")
+                o.events = static_cast<long>(*n);
+            else
+                o.seed = static_cast<std::uint32_t>(*n);
+        } else if (a == "--verbose") {
             o.verbose = true;
-        else if (a == "--no-shrink")
+        } else if (a == "--no-shrink") {
             o.shrink = false;
-        else
+        } else {
             return std::nullopt;
+        }
     }
     return o;
 }
@@ -140,7 +156,9 @@ int main(int argc, char **argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: %s [--events N] [--seed S] [--verbose] [--no-shrink]\n",
+        std::fprintf(stderr,
+                     "usage: %s [--events N] [--seed S] [--verbose] [--no-shrink]\n"
+                     "(OMBREVAST_SOAK_EVENTS, if set, must be a whole number too)\n",
                      argv[0]);
         return 2;
     }
