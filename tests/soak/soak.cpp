@@ -186,6 +186,11 @@ int main(int argc, char **argv) {
     for (long n = 0; n < o.events; ++n) {
         if (n == o.events / 10)
             anonAfterWarmUp = anonymousKb();
+        if (n > 0 && n % 100'000 == 0) {
+            std::printf("soak: %ld events, %ld divergences, %.0f s, anonymous memory %ld kB\n", n,
+                        divergences, static_cast<double>(clock.elapsed()) / 1000.0, anonymousKb());
+            std::fflush(stdout);
+        }
         const Event e = randomEvent(rng, session->model());
         ++sessionEvents;
         if (o.verbose)
