@@ -104,6 +104,8 @@ private:
                 printMemory("run1");
                 if (m_window && driveRuns(m_window, 100))
                     printMemory("run101");
+                if (m_window && driveRuns(m_window, 900))
+                    printMemory("run1001");
             }
             finish();
         });

@@ -140,7 +140,7 @@ void startup(int runs, const std::string &program, const std::string &baseline) 
 
 void memory(int runs, const std::string &program, const std::string &baseline) {
     constexpr double pictureKb = 14 * 2'204'204 / 1024.0;
-    std::vector<double> anon, priv, growth, growthPriv;
+    std::vector<double> anon, priv, growth, growthPriv, lateGrowth;
     std::vector<double> baseAnon, basePriv;
     for (int i = 0; i < runs; ++i) {
         const Result p = runProbed(program, "memory");
@@ -152,6 +152,7 @@ void memory(int runs, const std::string &program, const std::string &baseline) {
         if (p.values.count("run101_anon_kb")) {
             growth.push_back(p.values.at("run101_anon_kb") - p.values.at("run1_anon_kb"));
             growthPriv.push_back(p.values.at("run101_private_kb") - p.values.at("run1_private_kb"));
+            lateGrowth.push_back(p.values.at("run1001_anon_kb") - p.values.at("run101_anon_kb"));
         }
     }
     const double a = median(anon), ba = median(baseAnon);
@@ -166,6 +167,8 @@ void memory(int runs, const std::string &program, const std::string &baseline) {
             "", "", "no growth");
         row("  private growth from run 1 to run 101", format("%+.0f kB", median(growthPriv)), "",
             "", "");
+        row("  anonymous growth from run 101 to run 1001", format("%+.0f kB", median(lateGrowth)),
+            "", "", "");
     }
 }
 
