@@ -68,7 +68,7 @@ run() { "$@" 2>>"$work/stderr.log"; }
             export DISPLAY="$display"
         fi
         export QT_QPA_PLATFORM="$platform"
-        run "$b/bench_step" "$steps"
+        run "$b/bench_step" "$steps" --try-opaque-imagev
         run "$b/bench_launch" startup "$startup_runs" "$b/bench_startup_ombrevast" \
             "$b/bench_startup_baseline"
         run "$b/bench_launch" memory "$memory_runs" "$b/bench_startup_ombrevast" \
