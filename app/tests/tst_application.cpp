@@ -7,7 +7,6 @@
 #include <tform1.h>
 
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -29,11 +28,16 @@ struct SeenBox {
     bool formShown = false;
 };
 
+// Watches for the error box, reads it and closes it with OK.
 void closeNextBox(SeenBox &seen, QObject *context) {
-    QTimer::singleShot(0, context, [&seen] {
+    auto *watch = new QTimer(context);
+    watch->setInterval(10);
+    QObject::connect(watch, &QTimer::timeout, context, [&seen, watch] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
+        watch->stop();
+        watch->deleteLater();
         seen.shown = true;
         seen.title = box->windowTitle();
         seen.text = box->text();
@@ -43,18 +47,17 @@ void closeNextBox(SeenBox &seen, QObject *context) {
         seen.formShown = ombrevast::ui::Form1 && ombrevast::ui::Form1->isVisible();
         QTest::keyClick(box, Qt::Key_Return);
     });
+    watch->start();
 }
 
-// A control whose click handler fails, as a fault in the program would.
-class FailingButton final : public QPushButton {
+// A handler that fails, as a fault in the program would, on its first event.
+class FailingHandler final : public QObject {
 public:
-    using QPushButton::QPushButton;
-    int clicks = 0;
+    int events = 0;
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        QPushButton::mouseReleaseEvent(event);
-        if (++clicks == 1)
+    void customEvent(QEvent *) override {
+        if (++events == 1)
             throw std::runtime_error("Access violation at address 00000000");
     }
 };
@@ -98,21 +101,18 @@ void TestApplication::titleFromExecutable() {
 }
 
 void TestApplication::errorInHandlerShowsBoxAndLoopGoesOn() {
-    FailingButton button(QStringLiteral("x"));
-    button.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    FailingHandler handler;
     SeenBox seen;
-    closeNextBox(seen, &button);
-    QTest::mouseClick(&button, Qt::LeftButton);
+    closeNextBox(seen, &handler);
+    QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
+    QTRY_COMPARE(handler.events, 2);
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, application->title());
     QCOMPARE(seen.title, QStringLiteral("tst_application"));
     QCOMPARE(seen.text, QStringLiteral("Access violation at address 00000000"));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-    // The loop goes on: the next click is handled as usual.
-    QTest::mouseClick(&button, Qt::LeftButton);
-    QCOMPARE(button.clicks, 2);
 }
 
 void TestApplication::brokenPictureStopsBeforeWindow() {

@@ -42,6 +42,12 @@ void enterState(FormFixture &f, const QString &state) {
     }
 }
 
+// Qt hands out table header cells without keeping them: the caller frees them.
+void releaseAll(const QList<QAccessibleInterface *> &cells) {
+    for (QAccessibleInterface *cell : cells)
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(cell));
+}
+
 QImage rgb32(const QImage &image) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
@@ -752,11 +758,13 @@ void TestTForm1::accessibleNamesAndRoles() {
         const QList<QAccessibleInterface *> headers = cell->columnHeaderCells();
         QCOMPARE(headers.size(), 1);
         QCOMPARE(headers.front()->text(QAccessible::Name), form.StringGrid1->cell(col, 0));
+        releaseAll(headers);
     }
     const QList<QAccessibleInterface *> rowHeaders =
         table->cellAt(0, 0)->tableCellInterface()->rowHeaderCells();
     QCOMPARE(rowHeaders.size(), 1);
     QCOMPARE(rowHeaders.front()->text(QAccessible::Name), QStringLiteral(u"反応"));
+    releaseAll(rowHeaders);
 }
 
 QTEST_MAIN(TestTForm1)
