@@ -101,14 +101,18 @@ TEST_F(ReferencePicture, BerriesAreCyan) {
 }
 
 TEST_F(ReferencePicture, DishIsNearWhite) {
+    // A white dish photographed is grey where it is in shade, but it has no
+    // colour of its own anywhere, and where the light falls it is white.
+    // (HSL saturation would call a faint tint of a light grey strongly
+    // saturated, so it is chroma that is measured.)
     const auto dish = pixelsOf({Surface::Dish});
     ASSERT_FALSE(dish.empty());
     EXPECT_GT(share(dish,
                     [](const std::uint8_t *p) {
-                        const Hsl c = toHsl(p);
-                        return c.lightness > 0.55 && c.saturation < 0.2;
+                        return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 30;
                     }),
-              0.75);
+              0.85);
+    EXPECT_GT(share(dish, [](const std::uint8_t *p) { return toHsl(p).lightness > 0.7; }), 0.1);
 }
 
 TEST_F(ReferencePicture, WoodIsBluish) {

@@ -337,7 +337,7 @@ std::vector<std::uint8_t> surfaceMap(int size) {
     camera.aperture = 0;
     std::vector<std::uint8_t> map(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
                                   0);
-    for (int py = 0; py < size; ++py)
+    forEachRow(size, 2, [&](int py) {
         for (int px = 0; px < size; ++px) {
             const float fx = (static_cast<float>(px) + 0.5f) / static_cast<float>(size);
             const float fy = (static_cast<float>(py) + 0.5f) / static_cast<float>(size);
@@ -349,6 +349,7 @@ std::vector<std::uint8_t> surfaceMap(int size) {
                     static_cast<std::size_t>(px)] =
                     static_cast<std::uint8_t>(scene.surfaceAt(hit, o, d).surface);
         }
+    });
     return map;
 }
 
