@@ -62,8 +62,6 @@ public:
     using QWidget::setVisible;
 
     const trial::TrialSequence &trial() const { return m_trial; }
-    // The widget the window gives the focus to when it is (next) activated.
-    QWidget *activeControl() const { return focusWidget(); }
     // Scrolls the client area so that a control is in view.
     void ensureVisible(QWidget *control);
     // The area the controls are placed in, in client pixels, and the scroll

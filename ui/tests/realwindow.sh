@@ -54,6 +54,12 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ombrevast' | he
     fail "no window appeared: $(cat "$work/ombrevast.log")"
 xdotool windowfocus --sync "$window"
 
+# The caption, character for character (an ideographic space after the
+# program's name), and the application icon on the window.
+caption=$(xdotool getwindowname "$window")
+[ "$caption" = "Ombrevast　Quellinor 2017/4/16" ] || fail "window caption is '$caption'"
+xprop -id "$window" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
+
 # ImageV's top-left corner in the window's client area.
 image_left=211
 image_top=51
@@ -77,6 +83,12 @@ shows() {
 
 shows reference >/dev/null
 [ -n "$shots" ] && cp "$work/shot.png" "$shots/start-screen.png"
+
+# Answers typed with Alt or Ctrl held, and Esc, do nothing: the reference
+# picture stays.
+xdotool key alt+y alt+n ctrl+y Escape
+sleep 0.5
+shows reference >/dev/null
 
 # One run: the first y starts it; thirteen answers, each for a level not
 # shown before in this run; after the last the reference picture is back.
