@@ -182,9 +182,10 @@ QString Event::describe() const {
     case Kind::Key: {
         QString s = modifierNames(modifiers) + keyName(key, text);
         if (repeats)
-            s += QStringLiteral(" held through %1 auto-repeat%2")
+            s += QStringLiteral(" held through %1 auto-repeat%2%3")
                      .arg(repeats)
-                     .arg(repeats > 1 ? "s" : "");
+                     .arg(repeats > 1 ? "s" : "")
+                     .arg(releaseBetweenRepeats ? " (X11 style, release before each)" : "");
         return s;
     }
     case Kind::Click:
@@ -213,6 +214,8 @@ bool closesWindow(Model model, const Event &e) {
 Event randomEvent(std::mt19937 &rng, const Model &model) {
     for (;;) {
         Event e = candidate(rng, model);
+        if (e.repeats > 0)
+            e.releaseBetweenRepeats = chance(rng, 0.5);
         if (!closesWindow(model, e))
             return e;
     }

@@ -12,6 +12,9 @@ namespace ombrevast::soak {
 // One thing the participant does: a key held through `repeats` auto-repeats
 // and released (with its modifiers pressed first and released last), a
 // click, or a double click. Mouse positions are client-area pixels.
+// Auto-repeat comes as repeated presses (as on Windows) or, with
+// `releaseBetweenRepeats`, as X11 sends it: an auto-repeat release before
+// each auto-repeat press.
 struct Event {
     enum class Kind { Key, Click, DoubleClick };
 
@@ -20,6 +23,7 @@ struct Event {
     Qt::KeyboardModifiers modifiers;
     QString text;
     int repeats = 0;
+    bool releaseBetweenRepeats = false;
     QPoint at;
 
     QString describe() const;
@@ -32,11 +36,13 @@ template <typename AfterEach> void applyToModel(Model &model, const Event &e, Af
         model.keyPress(e.key, e.modifiers, e.text);
         afterEach();
         for (int r = 0; r < e.repeats && !model.closed; ++r) {
+            if (e.releaseBetweenRepeats)
+                model.keyRelease(e.key, e.modifiers, true);
             model.keyPress(e.key, e.modifiers, e.text);
             afterEach();
         }
         if (!model.closed) {
-            model.keyRelease(e.key, e.modifiers);
+            model.keyRelease(e.key, e.modifiers, false);
             afterEach();
         }
         return;

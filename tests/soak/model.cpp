@@ -204,8 +204,10 @@ void Model::keyPress(int key, Qt::KeyboardModifiers modifiers, const QString &te
     respond(typed);
 }
 
-void Model::keyRelease(int key, Qt::KeyboardModifiers) {
-    if (key == Qt::Key_Space && m_spaceDown != Control::None) {
+void Model::keyRelease(int key, Qt::KeyboardModifiers, bool autoRepeat) {
+    // Space clicks on the real release only; the key is still held through
+    // an auto-repeat release.
+    if (key == Qt::Key_Space && !autoRepeat && m_spaceDown != Control::None) {
         const Control button = m_spaceDown;
         m_spaceDown = Control::None;
         if (button == focus)

@@ -57,7 +57,7 @@ struct Model {
 
     // Input, one delivery at a time.
     void keyPress(int key, Qt::KeyboardModifiers modifiers, const QString &text);
-    void keyRelease(int key, Qt::KeyboardModifiers modifiers);
+    void keyRelease(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
     void mousePress(Hit hit);
     void mouseRelease(Hit hit);
 

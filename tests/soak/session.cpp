@@ -93,8 +93,11 @@ void Session::deliver(const Event &e) {
     QWindow *window = m_form->windowHandle();
     if (e.kind == Event::Kind::Key) {
         modifierKeys(window, e.modifiers, true);
-        for (int r = 0; r <= e.repeats && m_form && m_form->isVisible(); ++r)
+        for (int r = 0; r <= e.repeats && m_form && m_form->isVisible(); ++r) {
+            if (r > 0 && e.releaseBetweenRepeats)
+                QTest::simulateEvent(window, false, e.key, e.modifiers, e.text, true);
             QTest::simulateEvent(window, true, e.key, e.modifiers, e.text, r > 0);
+        }
         if (m_form && m_form->isVisible()) {
             QTest::simulateEvent(window, false, e.key, e.modifiers, e.text, false);
             modifierKeys(window, e.modifiers, false);
