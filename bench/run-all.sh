@@ -15,12 +15,6 @@ steps=${STEPS:-10000}
 startup_runs=${STARTUP_RUNS:-20}
 memory_runs=${MEMORY_RUNS:-3}
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DOMBREVAST_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j 2 >/dev/null
-
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
@@ -31,6 +25,12 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DOMBREVAST_BUILD_TESTS=OFF >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+fi
+cmake --build "$build" -j 2 >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 
 # Qt wants a private runtime folder; keep it, and anything Qt writes, out of HOME.
 mkdir -m 700 "$work/runtime"
