@@ -58,7 +58,8 @@ xdotool windowfocus --sync "$window"
 # program's name), and the application icon on the window.
 caption=$(xdotool getwindowname "$window")
 [ "$caption" = "Ombrevast　Quellinor 2017/4/16" ] || fail "window caption is '$caption'"
-xprop -id "$window" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
+xprop -id "$window" _NET_WM_ICON >"$work/icon.txt"
+grep -q '^_NET_WM_ICON(CARDINAL) = ' "$work/icon.txt" || fail "the window has no icon"
 
 # ImageV's top-left corner in the window's client area.
 image_left=211
