@@ -58,8 +58,17 @@ if [ ! -s "$work/display" ]; then
 fi
 display=":$(head -n 1 "$work/display")"
 
-# Quiet Qt's notes about the offscreen plugin; figures go to stdout only.
-run() { "$@" 2>>"$work/stderr.log"; }
+# Qt's notes go to a log, figures to stdout. A benchmark that fails gets a
+# row saying so, with the end of its log, and the others still run.
+run() {
+    : >"$work/stderr.log"
+    status=0
+    "$@" 2>"$work/stderr.log" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "| $(basename "$1") $2 failed (status $status, platform ${QT_QPA_PLATFORM:-default}) | | | | |"
+        grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints "$work/stderr.log" | tail -n 5 >&2
+    fi
+}
 
 {
     echo "| figure | ombrevast | reference | ratio | goal |"

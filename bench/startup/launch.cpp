@@ -33,8 +33,11 @@ struct Result {
     std::map<std::string, long long> values;
 };
 
+int failedStarts = 0;
+
 // Runs `program` with OMBREVAST_PROBE=<mode> and collects its key=value lines.
-Result runProbed(const std::string &program, const char *mode) {
+// Empty values when the program failed.
+Result runOnce(const std::string &program, const char *mode) {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         if (std::strncmp(*e, "OMBREVAST_PROBE=", 16) != 0)
@@ -77,7 +80,7 @@ Result runProbed(const std::string &program, const char *mode) {
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "bench_launch: %s failed (status %d)\n", program.c_str(), status);
-        std::exit(2);
+        return {};
     }
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -89,6 +92,21 @@ Result runProbed(const std::string &program, const char *mode) {
         pos = end + 1;
     }
     return result;
+}
+
+// A start that fails (on a loaded machine the X server now and then refuses a
+// connection) is tried again, up to twice, and counted.
+Result runProbed(const std::string &program, const char *mode) {
+    for (int attempt = 0;; ++attempt) {
+        Result r = runOnce(program, mode);
+        if (!r.values.empty())
+            return r;
+        ++failedStarts;
+        if (attempt == 2) {
+            std::fprintf(stderr, "bench_launch: %s failed three times in a row\n", program.c_str());
+            std::exit(2);
+        }
+    }
 }
 
 double median(std::vector<double> v) {
@@ -187,5 +205,7 @@ int main(int argc, char **argv) {
         memory(runs, argv[3], argv[4]);
     else
         return 2;
+    if (failedStarts)
+        row("  starts that failed and were tried again", std::to_string(failedStarts), "", "", "0");
     return 0;
 }
