@@ -37,7 +37,8 @@ cmake --build "$build" -j 2 >"$work/build.log" 2>&1 || { cat "$work/build.log" >
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 b="$build/bench"
-for t in bench_launch bench_step bench_startup_ombrevast bench_startup_baseline; do
+for t in bench_launch bench_step bench_startup_ombrevast bench_startup_baseline \
+    bench_startup_breakdown; do
     if [ ! -x "$b/$t" ]; then
         echo "run-all: $b/$t was not built" >&2
         exit 1
@@ -81,6 +82,7 @@ run() {
         run "$b/bench_step" "$steps" --try-opaque-imagev
         run "$b/bench_launch" startup "$startup_runs" "$b/bench_startup_ombrevast" \
             "$b/bench_startup_baseline"
+        run "$b/bench_startup_breakdown"
         run "$b/bench_launch" memory "$memory_runs" "$b/bench_startup_ombrevast" \
             "$b/bench_startup_baseline"
     done

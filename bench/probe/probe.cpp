@@ -77,9 +77,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (m_seen || event->type() != QEvent::Paint || !watched->isWidgetType())
+        if (m_seen || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
+        // The program's own start ends when it shows its window.
+        if (event->type() == QEvent::Show && widget->isWindow() && m_shownNs == 0)
+            m_shownNs = nowNs(CLOCK_MONOTONIC);
+        if (event->type() != QEvent::Paint)
+            return false;
         if (probeTarget(widget->window()) != widget)
             return false;
         m_seen = true;
@@ -93,8 +98,10 @@ protected:
 private:
     void ready() {
         if (m_mode == "startup") {
-            std::printf("ready_monotonic_ns=%lld\nready_boottime_ns=%lld\nstart_boottime_ns=%lld\n",
-                        nowNs(CLOCK_MONOTONIC), nowNs(CLOCK_BOOTTIME), processStartBoottimeNs());
+            std::printf("ready_monotonic_ns=%lld\nready_boottime_ns=%lld\nstart_boottime_ns=%lld\n"
+                        "application_monotonic_ns=%lld\nshown_monotonic_ns=%lld\n",
+                        nowNs(CLOCK_MONOTONIC), nowNs(CLOCK_BOOTTIME), processStartBoottimeNs(),
+                        m_applicationNs, m_shownNs);
             finish();
         }
         // Let deferred work (fonts, style polish, the window system's replies) settle.
@@ -113,6 +120,10 @@ private:
 
     QByteArray m_mode;
     bool m_seen = false;
+    // When the application object was made (this probe with it), and when the
+    // window was first shown.
+    long long m_applicationNs = nowNs(CLOCK_MONOTONIC);
+    long long m_shownNs = 0;
     QPointer<QWidget> m_window;
 };
 

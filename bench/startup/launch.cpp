@@ -137,6 +137,9 @@ void startup(int runs, const std::string &program, const std::string &baseline) 
     runProbed(program, "startup");
     runProbed(baseline, "startup");
     std::vector<double> programMs, baselineMs, programProcMs, baselineProcMs;
+    // Phases: to the application object, from there to the window shown,
+    // from there to the first frame painted.
+    std::vector<double> phase[2][3];
     for (int i = 0; i < runs; ++i) {
         // Alternated, so that drift of the machine's load hits both alike.
         for (int which = 0; which < 2; ++which) {
@@ -145,12 +148,24 @@ void startup(int runs, const std::string &program, const std::string &baseline) 
             const double procMs =
                 (r.values.at("ready_boottime_ns") - r.values.at("start_boottime_ns")) / 1e6;
             (which == 0 ? programMs : baselineMs).push_back(ms);
+            const long long app = r.values.at("application_monotonic_ns");
+            const long long shown = r.values.at("shown_monotonic_ns");
+            phase[which][0].push_back((app - r.spawnedNs) / 1e6);
+            phase[which][1].push_back((shown - app) / 1e6);
+            phase[which][2].push_back((r.values.at("ready_monotonic_ns") - shown) / 1e6);
             (which == 0 ? programProcMs : baselineProcMs).push_back(procMs);
         }
     }
     const double p = median(programMs), b = median(baselineMs);
     row("start-up to first Ready frame, " + platform() + ", median of " + std::to_string(runs),
         format("%.1f ms", p), format("%.1f ms", b), format("%.2fx", p / b), "<= 1.2x");
+    static const char *const phaseNames[3] = {
+        "  of which: process start to the application object",
+        "  of which: application object to the window shown",
+        "  of which: window shown to its first frame painted"};
+    for (int k = 0; k < 3; ++k)
+        row(phaseNames[k], format("%.1f ms", median(phase[0][k])),
+            format("%.1f ms", median(phase[1][k])), "", "");
     row("  same, from /proc/self/stat start (10 ms ticks)",
         format("%.0f ms", median(programProcMs)), format("%.0f ms", median(baselineProcMs)),
         format("%.2fx", median(programProcMs) / median(baselineProcMs)), "");
