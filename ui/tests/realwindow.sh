@@ -26,7 +26,7 @@ fail() {
 }
 
 # A display number no one else uses, chosen by Xvfb itself.
-Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp -nolisten unix 3>"$work/display" \
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do

@@ -26,7 +26,10 @@ bool shows(const QImage &shot, int left, int top, const QImage &picture) {
 }
 
 QImage opaqueRgb32(const QImage &image) {
-    // Screenshots may carry any alpha; only the colour counts.
+    // RGB32 is 0xffRRGGBB already (the stored pictures, most screenshots);
+    // other forms may carry any alpha, and only the colour counts.
+    if (image.format() == QImage::Format_RGB32)
+        return image;
     QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < rgb.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(rgb.scanLine(y));
