@@ -90,7 +90,7 @@ run() {
     # Google Benchmark programs of the other parts: one row per benchmark, and
     # one per figure that a program prints on its own ("what: value").
     for exe in "$b"/*/ombrevast_bench_*; do
-        [ -x "$exe" ] || continue
+        [ -f "$exe" ] && [ -x "$exe" ] || continue
         run "$exe" --benchmark_format=console --benchmark_color=false | awk -v prog="$(basename "$exe")" '
             /^-+$/ { table = 1; next }
             table && NF >= 6 { printf "| %s: %s | %s %s (cpu %s %s) | | | |\n", prog, $1, $2, $3, $4, $5; next }
