@@ -248,7 +248,7 @@ float filmic(float x) {
     return clamp01((x * (a * x + b)) / (x * (c * x + d) + e));
 }
 
-constexpr float kExposure = 0.95f;
+constexpr float kExposure = 1.05f;
 
 template <typename Fn> void forEachRow(int rows, int threads, Fn fn) {
     std::atomic<int> next{0};

@@ -121,6 +121,37 @@ float calyxDistance(const Berry &b, Vec3 q) {
     return std::min(d, std::min(hub, stem));
 }
 
+// How far a point lies inside the porcelain or beyond it, seen from the
+// dish's hollow; 0 for a point in the hollow or above the rim.
+float outsideHollow(Vec3 p) {
+    const float rho = std::sqrt(p.x * p.x + p.z * p.z);
+    const float rimHeight = kFloorHeight + kWallRadius * (1 - std::cos(kWallAngle));
+    if (p.y > rimHeight + 0.3f)
+        return 0;
+    if (rho < kFloorRadius)
+        return std::max(0.0f, kFloorHeight + kThickness / 2 - p.y);
+    const float dx = rho - kFloorRadius, dy = p.y - (kFloorHeight + kWallRadius);
+    return std::max(0.0f, std::sqrt(dx * dx + dy * dy) - (kWallRadius - kThickness / 2 - 0.25f));
+}
+
+// The worst intrusion into the dish of a berry's tip, shoulders and calyx.
+float dishPenetration(const Berry &b) {
+    const float top = b.height / 2 + kTopSquash * b.shoulderRadius;
+    float worst = outsideHollow(b.centre - b.axis * (b.height / 2 + b.tipRadius));
+    worst = std::max(worst, outsideHollow(b.centre + b.axis * top));
+    for (int k = 0; k < 8; ++k) {
+        const float a = static_cast<float>(k) * kPi / 4;
+        const Vec3 around = b.cutNormal * std::cos(a) + b.side * std::sin(a);
+        if (b.halved && dot(around, b.cutNormal) > 0.1f)
+            continue;
+        worst = std::max(worst, outsideHollow(b.centre + b.axis * (top - 0.2f) +
+                                              around * (b.sepalLength * 1.1f)));
+        worst = std::max(worst, outsideHollow(b.centre + b.axis * (b.height * 0.3f) +
+                                              around * (b.shoulderRadius * 0.95f)));
+    }
+    return worst;
+}
+
 } // namespace
 
 float Scene::berryDistance(const Berry &b, Vec3 p, Surface *part) const {
@@ -403,25 +434,35 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const {
         const float yTop = berryTop(b);
         const float yTip = -b.height / 2 - b.tipRadius;
         const float along = clamp01((q.y - yTip) / (yTop - yTip));
-        const float wob = 0.06f * fbm(Vec3{q.z * 3 + sd, q.y * 3, 0}, 3);
-        const float coreWidth = 0.24f * smoothstep(0.0f, 0.6f, along) + 0.03f;
-        const float core = 1 - smoothstep(coreWidth - 0.07f, coreWidth + 0.05f, rn + wob);
-        const float angle = std::atan2(std::abs(q.z), (yTop + 0.4f) - q.y);
-        const float strands = std::pow(
-            0.5f + 0.5f * std::cos(angle * 34 + 3.0f * fbm(Vec3{q.z * 2, q.y * 2, sd}, 3)), 6.0f);
-        const float rind = smoothstep(0.72f, 0.93f, rn + wob * 0.5f);
-        const Vec3 flesh{0.58f, 0.045f, 0.05f};
-        const Vec3 pale{0.74f, 0.3f, 0.27f};
-        const Vec3 rindColour{0.38f, 0.012f, 0.02f};
-        Vec3 c = mix(flesh, pale * 0.95f,
-                     0.45f * strands * (1 - rind) * smoothstep(coreWidth, 0.5f, rn));
-        c = mix(c, pale, core * (0.75f + 0.25f * b.ripeness));
-        c = mix(c, rindColour, rind);
-        const float topWhite = smoothstep(0.82f, 0.98f, along) * (1 - rind);
-        c = mix(c, Vec3{0.8f, 0.62f, 0.55f}, topWhite * 0.7f);
+        const float wob = 0.05f * fbm(Vec3{q.z * 3 + sd, q.y * 3, 0}, 3);
+        const float coreHalf = mix(0.04f, 0.3f, smoothstep(0.05f, 0.75f, along)) + wob;
+        const float core = 1 - smoothstep(coreHalf - 0.05f, coreHalf + 0.025f, rn);
+        const float ringX = (rn - coreHalf - 0.03f) / 0.03f;
+        const float ring = std::exp(-ringX * ringX) * smoothstep(0.1f, 0.3f, along);
+        // Strands run from the pith out, and a little towards the tip, to
+        // the seeds in the skin.
+        const float strandNoise = 0.9f * fbm(Vec3{q.z * 2.5f, q.y * 2.5f, sd}, 3);
+        const float phase = (q.y + 0.45f * std::abs(q.z)) / 0.24f + strandNoise;
+        const float strands =
+            std::pow(0.5f + 0.5f * std::cos(2 * kPi * phase), 16.0f) *
+            smoothstep(coreHalf, coreHalf + 0.12f, rn) * (1 - smoothstep(0.65f, 0.85f, rn)) *
+            (0.5f +
+             0.5f * unitFloat(hash32(static_cast<std::uint32_t>(std::floor(phase + 0.5f) + 4096) ^
+                                     b.seed)));
+        const float rind = smoothstep(0.78f, 0.95f, rn + wob * 0.5f);
+        const Vec3 deep{0.42f, 0.015f, 0.025f};
+        const Vec3 light{0.7f, 0.1f, 0.1f};
+        const Vec3 white{0.86f, 0.66f, 0.6f};
+        Vec3 c = mix(light, deep, smoothstep(0.2f, 0.9f, rn));
+        c = mix(c, white * 0.95f, 0.65f * strands);
+        c = mix(c, white * 0.9f, 0.5f * ring);
+        c = mix(c, white, core * (0.8f + 0.2f * b.ripeness));
+        c = mix(c, deep * 0.9f, rind);
+        const float topWhite = smoothstep(0.85f, 0.99f, along) * (1 - rind);
+        c = mix(c, white, topWhite * 0.6f);
         c *= 0.92f + 0.16f * fbm(Vec3{q.z * 12, q.y * 12, sd}, 2);
         s.albedo = c;
-        s.roughness = 0.13f;
+        s.roughness = 0.2f;
         s.f0 = 0.03f;
         s.wrap = 0.5f;
         return s;
@@ -434,6 +475,7 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const {
     const float phi = std::atan2(q.z, q.x);
     float best = 1e9f;
     float bestDa = 0, bestDy = 0;
+    std::uint32_t bestHash = 0;
     for (int dr = -1; dr <= 1; ++dr) {
         const float r = row + static_cast<float>(dr);
         const float yRow = r * rowStep;
@@ -445,8 +487,8 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const {
             const float jj = j + static_cast<float>(dj);
             const auto h =
                 hash3(static_cast<int>(r), static_cast<int>(jj), static_cast<int>(b.seed));
-            const float seedPhi = (jj + offset + 0.3f * (unitFloat(h) - 0.5f)) * 2 * kPi / count;
-            const float seedY = yRow + 0.25f * rowStep * (unitFloat(hash32(h)) - 0.5f);
+            const float seedPhi = (jj + offset + 0.45f * (unitFloat(h) - 0.5f)) * 2 * kPi / count;
+            const float seedY = yRow + 0.4f * rowStep * (unitFloat(hash32(h)) - 0.5f);
             float dphi = phi - seedPhi;
             dphi -= 2 * kPi * std::round(dphi / (2 * kPi));
             const float rhoHere = std::sqrt(q.x * q.x + q.z * q.z);
@@ -455,6 +497,7 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const {
             const float dd = da * da + dy * dy;
             if (dd < best) {
                 best = dd;
+                bestHash = h;
                 bestDa = da;
                 bestDy = dy;
             }
@@ -462,7 +505,7 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const {
     }
     const float dist = std::sqrt(best);
     const float pit = 0.115f;
-    const float seedA = 0.045f, seedB = 0.065f; // across, along
+    const float seedA = 0.036f, seedB = 0.054f; // across, along
     const float seedR =
         std::sqrt((bestDa / seedA) * (bestDa / seedA) + (bestDy / seedB) * (bestDy / seedB));
     // Height-field slope along the direction away from the seed.
@@ -496,15 +539,15 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const {
     red = mix(red, red * Vec3{1.1f, 1.6f, 1.2f}, shoulder * 0.4f);
     red = mix(red, Vec3{0.62f, 0.3f, 0.16f}, topFade * (0.5f - 0.4f * b.ripeness));
     if (dist < pit && !onSeed)
-        red *= mix(0.72f, 1.0f, dist / pit);
+        red *= mix(0.55f, 1.0f, smoothstep(0.0f, 1.0f, dist / pit));
     s.albedo = red;
     s.roughness = 0.2f;
     s.f0 = 0.04f;
     s.wrap = 0.35f;
     if (onSeed) {
-        s.albedo = mix(Vec3{0.5f, 0.33f, 0.07f}, Vec3{0.35f, 0.06f, 0.03f},
-                       unitFloat(hash32(static_cast<std::uint32_t>(dist * 1e5f))) * 0.5f +
-                           0.3f * (1 - b.ripeness));
+        // Yellow to reddish brown, seed by seed.
+        s.albedo = mix(Vec3{0.52f, 0.32f, 0.06f}, Vec3{0.3f, 0.07f, 0.03f},
+                       clamp01(unitFloat(hash32(bestHash + 17U)) * 0.8f + 0.3f * b.ripeness));
         s.roughness = 0.35f;
         s.wrap = 0.1f;
     }
@@ -514,7 +557,7 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const {
 Scene Scene::reference() {
     Scene scene;
     Rng rng(20240611);
-    constexpr int kWhole = 18;
+    constexpr int kWhole = 24;
     constexpr int kHalves = 4;
     std::vector<Berry> &berries = scene.m_berries;
     for (int i = 0; i < kWhole + kHalves; ++i) {
@@ -531,18 +574,18 @@ Scene Scene::reference() {
         b.ripeness = rng.uniform();
         b.seed = rng.next();
         const float a = rng.uniform() * 6.283f;
-        const float r = 6.5f * std::sqrt(rng.uniform());
+        const float r = 5.5f * std::sqrt(rng.uniform());
         b.centre = {r * std::cos(a), 4 + 2.2f * static_cast<float>(i) + 2 * rng.uniform(),
                     r * std::sin(a)};
         if (b.halved)
             b.centre = {(static_cast<float>(i - kWhole) - 1.5f) * 3.2f,
-                        22 + 2.0f * static_cast<float>(i - kWhole),
+                        8 + 2.2f * kWhole + 2.5f * static_cast<float>(i - kWhole),
                         2.5f + rng.uniform() - 1.5f * static_cast<float>((i - kWhole) % 2)};
         berries.push_back(b);
     }
 
     // Settle the pile: fall, rest on the dish, push neighbours apart.
-    for (int step = 0; step < 600; ++step) {
+    for (int step = 0; step < 2400; ++step) {
         for (Berry &b : berries) {
             b.centre.y -= 0.05f;
             const float rb = b.shoulderRadius * 0.92f;
@@ -563,6 +606,13 @@ Scene Scene::reference() {
                     b.centre.z *= nr / rho;
                 }
             }
+            // None rests on the rim: a heap, not a spill.
+            const float rhoNow = std::sqrt(b.centre.x * b.centre.x + b.centre.z * b.centre.z);
+            const float rhoMax = 8.6f - b.shoulderRadius;
+            if (rhoNow > rhoMax) {
+                b.centre.x *= rhoMax / rhoNow;
+                b.centre.z *= rhoMax / rhoNow;
+            }
         }
         for (std::size_t i = 0; i < berries.size(); ++i)
             for (std::size_t j = i + 1; j < berries.size(); ++j) {
@@ -580,24 +630,38 @@ Scene Scene::reference() {
     }
 
     // Orientation: whole berries lie on their sides at random; halves lie cut
-    // face up, turned a little towards the camera.
+    // face up, turned a little towards the camera. A berry is turned until
+    // neither its tip nor its calyx goes through the dish.
     const Vec3 towardsCamera = normalize(Vec3{0, 1, 1});
     for (Berry &b : berries) {
-        const float az = rng.uniform() * 6.283f;
-        if (!b.halved) {
-            const float el = -0.45f + 0.95f * rng.uniform();
-            b.axis = normalize(
-                Vec3{std::cos(az) * std::cos(el), std::sin(el), std::sin(az) * std::cos(el)});
-            const Vec3 ref = std::abs(b.axis.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
-            b.cutNormal = normalize(cross(b.axis, ref));
-        } else {
-            b.axis = normalize(Vec3{std::cos(az), 0.15f * (rng.uniform() - 0.5f), std::sin(az)});
-            Vec3 up = normalize(towardsCamera + Vec3{0.2f * (rng.uniform() - 0.5f), 0,
-                                                     0.2f * (rng.uniform() - 0.5f)});
-            b.cutNormal = normalize(up - b.axis * dot(up, b.axis));
+        if (b.halved)
             b.centre.y -= 0.25f * b.shoulderRadius;
+        float bestScore = 1e9f;
+        Berry best = b;
+        for (int attempt = 0; attempt < 24 && bestScore > 0; ++attempt) {
+            Berry t = b;
+            const float az = rng.uniform() * 6.283f;
+            if (!t.halved) {
+                const float el = -0.45f + 0.95f * rng.uniform();
+                t.axis = normalize(
+                    Vec3{std::cos(az) * std::cos(el), std::sin(el), std::sin(az) * std::cos(el)});
+                const Vec3 ref = std::abs(t.axis.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+                t.cutNormal = normalize(cross(t.axis, ref));
+            } else {
+                t.axis =
+                    normalize(Vec3{std::cos(az), 0.15f * (rng.uniform() - 0.5f), std::sin(az)});
+                const Vec3 up = normalize(towardsCamera + Vec3{0.2f * (rng.uniform() - 0.5f), 0,
+                                                               0.2f * (rng.uniform() - 0.5f)});
+                t.cutNormal = normalize(up - t.axis * dot(up, t.axis));
+            }
+            t.side = cross(t.cutNormal, t.axis);
+            const float score = dishPenetration(t);
+            if (score < bestScore) {
+                bestScore = score;
+                best = t;
+            }
         }
-        b.side = cross(b.cutNormal, b.axis);
+        b = best;
         const float top = b.height / 2 + kTopSquash * b.shoulderRadius;
         const float calyxReach =
             std::sqrt(top * top + (b.sepalLength * 1.15f) * (b.sepalLength * 1.15f)) + 0.45f;
