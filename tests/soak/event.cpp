@@ -221,15 +221,9 @@ Event randomEvent(std::mt19937 &rng, const Model &model) {
     }
 }
 
-Event closingEvent(std::mt19937 &rng) {
-    switch (uniform(rng, 0, 2)) {
-    case 0:
-        return typedLetter(u'c', false, {}, 0);
-    case 1:
-        return typedLetter(u'c', true, {}, 0);
-    default:
-        return typedLetter(u'c', false, Qt::AltModifier, 0);
-    }
+std::vector<Event> closingEvents() {
+    return {typedLetter(u'c', false, {}, 0), typedLetter(u'c', true, {}, 0),
+            typedLetter(u'c', false, Qt::AltModifier, 0)};
 }
 
 } // namespace ombrevast::soak

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <random>
+#include <vector>
 
 namespace ombrevast::soak {
 
@@ -62,7 +63,7 @@ bool closesWindow(Model model, const Event &e);
 // on answers, Enter and focus moves, which reach the most states.
 Event randomEvent(std::mt19937 &rng, const Model &model);
 
-// A final event that must close the window: c, C or Alt+C.
-Event closingEvent(std::mt19937 &rng);
+// The final events that must each close the window: c, C and Alt+C.
+std::vector<Event> closingEvents();
 
 } // namespace ombrevast::soak

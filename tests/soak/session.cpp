@@ -67,6 +67,13 @@ Session::~Session() {
     QCoreApplication::processEvents();
 }
 
+QString Session::describeState() const {
+    return QStringLiteral("nn %1, focus %2, BitBtn3 %3")
+        .arg(m_model.nn)
+        .arg(controlName(m_model.focus))
+        .arg(m_model.bitBtn3Shown ? "shown" : "hidden");
+}
+
 bool Session::windowOpen() const {
     return m_form && m_form->isVisible();
 }

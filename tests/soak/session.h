@@ -38,6 +38,8 @@ public:
     QString apply(const Event &event);
 
     const Model &model() const { return m_model; }
+    // nn, focus and the captions by the model, for a report.
+    QString describeState() const;
     bool windowOpen() const;
 
 private:

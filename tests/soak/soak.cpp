@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <chrono>
 #include <cstdio>
@@ -111,6 +112,26 @@ std::vector<Event> regenerate(std::mt19937 rng, long count) {
         applyToModel(model, events.back(), [] {});
     }
     return events;
+}
+
+// Delivers a closing key and says whether the window closed before the key's
+// handling returned; if not, whether it closed later (a deferred click) or not.
+bool closesAtOnce(Session &session, const Event &close) {
+    const QString state = session.describeState();
+    session.apply(close);
+    if (!session.windowOpen())
+        return true;
+    QElapsedTimer late;
+    late.start();
+    while (session.windowOpen() && late.elapsed() < 1000)
+        QTest::qWait(5);
+    if (session.windowOpen())
+        std::printf("DIVERGENCE: %s did not close the window (%s)\n", qPrintable(close.describe()),
+                    qPrintable(state));
+    else
+        std::printf("DIVERGENCE: %s closed the window only %lld ms later, not at once (%s)\n",
+                    qPrintable(close.describe()), late.elapsed(), qPrintable(state));
+    return false;
 }
 
 // A whole non-negative decimal number, or nothing.
@@ -219,20 +240,24 @@ int main(int argc, char **argv) {
         ++sessions;
     }
 
-    // The last step: c, C or Alt+C closes the window at once.
-    const Event close = closingEvent(rng);
-    session->apply(close);
-    const bool closed = !session->windowOpen();
-    if (!closed) {
-        ++divergences;
-        std::printf("DIVERGENCE: %s did not close the window\n", qPrintable(close.describe()));
-    }
     const long anonAtEnd = anonymousKb();
+
+    // The last step: c, C or Alt+C closes the window at once, the soaked one
+    // and, for each of the three, a fresh one.
+    const std::vector<Event> closings = closingEvents();
+    const Event close = closings[std::uniform_int_distribution<std::size_t>(0, 2)(rng)];
+    bool closed = closesAtOnce(*session, close);
     session.reset();
+    for (const Event &e : closings) {
+        Session fresh(pictures, o.seed);
+        closed = closesAtOnce(fresh, e) && closed;
+    }
+    if (!closed)
+        ++divergences;
 
     const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
     std::printf("soak: seed %u, %ld events in %.1f s (%.0f events/s), %ld window%s, "
-                "%ld divergence%s, closed by %s: %s\n",
+                "%ld divergence%s; closed at once by c, C and Alt+C (soaked window: %s): %s\n",
                 o.seed, o.events, seconds, static_cast<double>(o.events) / seconds, sessions,
                 sessions == 1 ? "" : "s", divergences, divergences == 1 ? "" : "s",
                 qPrintable(close.describe()), closed ? "yes" : "no");
