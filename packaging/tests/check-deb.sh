@@ -72,16 +72,14 @@ for size in 16 24 32 48 256; do
     icon=usr/share/icons/hicolor/${size}x${size}/apps/ombrevast.png
     cmp -s "$root/$icon" "$icons/ombrevast-$size.png" || fail "$icon missing or not app/icons/ombrevast-$size.png"
 done
-metainfo=$root/usr/share/metainfo/ombrevast.metainfo.xml
-[ -f "$metainfo" ] || fail "usr/share/metainfo/ombrevast.metainfo.xml missing"
+metainfo=$root/usr/share/metainfo/org.ombrevast.ombrevast.metainfo.xml
+[ -f "$metainfo" ] || fail "usr/share/metainfo/org.ombrevast.ombrevast.metainfo.xml missing"
 [ -f "$root/usr/share/doc/ombrevast/copyright" ] || fail "usr/share/doc/ombrevast/copyright missing"
 # The software centre's view of the tree: the metadata and the desktop entry
-# it launches must fit together. The one complaint let through is that the
-# metainfo file is named after the desktop entry rather than the reverse-DNS
-# component id; the installed names are kept short on purpose.
+# it launches must fit together.
 appstreamcli validate-tree --no-net "$root" >"$work/tree.log" 2>&1 || true
-problems=$(grep -E '^ +[EW]: ' "$work/tree.log" | grep -v 'metainfo-filename-cid-mismatch' || true)
-if [ -n "$problems" ] || ! grep -q 'metainfo.xml' "$work/tree.log"; then
+problems=$(grep -E '^ +[EW]: ' "$work/tree.log" || true)
+if [ -n "$problems" ] || ! grep -q 'Validation was successful' "$work/tree.log"; then
     cat "$work/tree.log" >&2
     fail "appstreamcli validate-tree rejects the unpacked package"
 fi
