@@ -164,6 +164,10 @@ void TForm1::createButtons() {
     BitBtn1 = new QPushButton(closeGlyphIcon(), closeCaption, m_client);
     BitBtn1->setIconSize(closeGlyphSize);
     BitBtn1->setGeometry(1168, 951, 75, 35);
+    // The caption's &C still underlines the C, but Qt's own mnemonic would
+    // click through animateClick, a tenth of a second late; KeyRouter clicks
+    // at once, for C and c with or without Alt.
+    BitBtn1->setShortcut(QKeySequence());
     BitBtn2 = new QPushButton(startRunCaption, m_client);
     BitBtn2->setGeometry(38, 945, 91, 41);
     Button1 = new QPushButton(resetCaption, m_client);
