@@ -3,6 +3,13 @@
 //     ombrevast_render_reference [--size N] [--samples S] [--threads T] [--natural] out.bmp|out.ppm
 // A .ppm output (for looking at test renders) is written as is; a .bmp is
 // the program's picture form and, at the default size, what the build uses.
+// --natural leaves out the 180 degree hue turn (red berries, brown wood).
+//
+// The committed picture was made with, from a Release build directory:
+//     nice ./stimuli/ombrevast_render_reference --samples 80 ../stimuli/pictures/Image100.bmp
+// about 12 minutes on two shared cores. After any change to the scene,
+// render and commit the picture again: the tests find the berries, the dish
+// and the table in it from the scene's own description.
 #include "renderer.h"
 
 #include "bmpfile.h"

@@ -34,7 +34,7 @@ struct Window {
 Vec3 roomLight(Vec3 dir) {
     const float up = clamp01(dir.y);
     const float towardsWindow = clamp01(-dir.x * 0.7f - dir.z * 0.3f);
-    const float v = 0.1f + 0.14f * up + 0.12f * towardsWindow * towardsWindow;
+    const float v = 0.075f + 0.1f * up + 0.1f * towardsWindow * towardsWindow;
     return {v, v, v};
 }
 
@@ -248,7 +248,7 @@ float filmic(float x) {
     return clamp01((x * (a * x + b)) / (x * (c * x + d) + e));
 }
 
-constexpr float kExposure = 1.05f;
+constexpr float kExposure = 1.2f;
 
 template <typename Fn> void forEachRow(int rows, int threads, Fn fn) {
     std::atomic<int> next{0};

@@ -533,20 +533,23 @@ SurfacePoint Scene::berryAt(const Berry &b, Vec3 p, Vec3 n) const {
 
     // Colour: deep red, a little lighter on the shoulders, paler under the calyx.
     const float var = fbm(Vec3{q.x * 1.5f + sd, q.y * 1.5f, q.z * 1.5f}, 3);
-    Vec3 red = mix(Vec3{0.36f, 0.012f, 0.018f}, Vec3{0.55f, 0.035f, 0.025f},
+    Vec3 red = mix(Vec3{0.27f, 0.009f, 0.014f}, Vec3{0.46f, 0.03f, 0.021f},
                    clamp01(0.5f + var + 0.3f * b.ripeness));
+    // Some berries lean to orange, some to crimson.
+    const float tint = unitFloat(hash32(b.seed + 99U));
+    red = red * Vec3{1, 0.75f + 0.6f * tint, 1.25f - 0.5f * tint};
     const float shoulder = smoothstep(0.25f, 0.85f, (q.y + b.height / 2) / b.height);
     red = mix(red, red * Vec3{1.1f, 1.6f, 1.2f}, shoulder * 0.4f);
     red = mix(red, Vec3{0.62f, 0.3f, 0.16f}, topFade * (0.5f - 0.4f * b.ripeness));
     if (dist < pit && !onSeed)
-        red *= mix(0.55f, 1.0f, smoothstep(0.0f, 1.0f, dist / pit));
+        red *= mix(0.66f, 1.0f, smoothstep(0.0f, 1.0f, dist / pit));
     s.albedo = red;
-    s.roughness = 0.2f;
+    s.roughness = 0.16f;
     s.f0 = 0.04f;
-    s.wrap = 0.35f;
+    s.wrap = 0.3f;
     if (onSeed) {
         // Yellow to reddish brown, seed by seed.
-        s.albedo = mix(Vec3{0.52f, 0.32f, 0.06f}, Vec3{0.3f, 0.07f, 0.03f},
+        s.albedo = mix(Vec3{0.46f, 0.22f, 0.05f}, Vec3{0.28f, 0.06f, 0.03f},
                        clamp01(unitFloat(hash32(bestHash + 17U)) * 0.8f + 0.3f * b.ripeness));
         s.roughness = 0.35f;
         s.wrap = 0.1f;
