@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace ombrevast::ui {
 
@@ -10,7 +11,23 @@ PictureView::PictureView(QWidget *parent)
 
 void PictureView::setPicture(const QImage &picture) {
     m_picture = picture;
+    updateOpaque();
     update();
+}
+
+void PictureView::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    updateOpaque();
+}
+
+// Without a picture, or with one that leaves part of the control bare or lets
+// the background show through, the background has to be painted first: an
+// opaque control would show whatever the backing store last held there.
+void PictureView::updateOpaque() {
+    const QSizeF shown = m_picture.deviceIndependentSize();
+    const bool covers = !m_picture.isNull() && !m_picture.hasAlphaChannel() &&
+                        shown.width() >= width() && shown.height() >= height();
+    setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }
 
 void PictureView::paintEvent(QPaintEvent *event) {

@@ -6,7 +6,10 @@
 namespace ombrevast::ui {
 
 // ImageV: shows one picture at its top-left corner, unscaled. Taking a
-// picture keeps an implicitly shared copy, so a step copies no pixels.
+// picture keeps an implicitly shared copy, so a step copies no pixels. While
+// an opaque picture covers the whole control, the control tells Qt it paints
+// every pixel itself, so a step repaints only the picture and not the window
+// background beneath it as well.
 class PictureView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PictureView)
@@ -19,8 +22,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void updateOpaque();
+
     QImage m_picture;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -88,6 +89,8 @@ private slots:
     void closeButtonClickCloses();
 
     void picturesShownPixelForPixel();
+    void pictureViewOpaqueOnlyWhenCovered_data();
+    void pictureViewOpaqueOnlyWhenCovered();
     void accessibleNamesAndRoles();
 };
 
@@ -726,6 +729,60 @@ void TestTForm1::picturesShownPixelForPixel() {
     // Showing shares the holder's pixels; the holder's picture never changes.
     QCOMPARE(form.ImageV->picture().constBits(),
              form.levelHolder(f.order(1))->picture().constBits());
+}
+
+void TestTForm1::pictureViewOpaqueOnlyWhenCovered_data() {
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<bool>("opaque");
+    auto filled = [](QSize size, QImage::Format format, QColor colour) {
+        QImage image(size, format);
+        image.fill(colour);
+        return image;
+    };
+    QTest::newRow("no picture") << QImage() << false;
+    QTest::newRow("opaque, same size") << filled({40, 30}, QImage::Format_RGB32, Qt::blue) << true;
+    QTest::newRow("opaque, larger") << filled({50, 40}, QImage::Format_RGB32, Qt::blue) << true;
+    QTest::newRow("opaque, narrower") << filled({39, 30}, QImage::Format_RGB32, Qt::blue) << false;
+    QTest::newRow("opaque, shorter") << filled({40, 29}, QImage::Format_RGB32, Qt::blue) << false;
+    QTest::newRow("translucent, same size")
+        << filled({40, 30}, QImage::Format_ARGB32, QColor(0, 0, 255, 100)) << false;
+    QImage dense = filled({80, 60}, QImage::Format_RGB32, Qt::blue);
+    dense.setDevicePixelRatio(2);
+    QTest::newRow("opaque, same size at density 2") << dense << true;
+}
+
+// An opaque control that does not cover itself would show stale pixels where
+// the background should be; one that does must look exactly as before.
+void TestTForm1::pictureViewOpaqueOnlyWhenCovered() {
+    QFETCH(QImage, picture);
+    QFETCH(bool, opaque);
+    QWidget window;
+    window.setFixedSize(60, 50);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::green);
+    window.setPalette(palette);
+    PictureView view(&window);
+    view.setGeometry(0, 0, 40, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // First a covering picture, so a control left opaque would keep it.
+    view.setPicture(QImage(QSize(40, 30), QImage::Format_RGB32));
+    view.setPicture(picture);
+    QCOMPARE(view.testAttribute(Qt::WA_OpaquePaintEvent), opaque);
+
+    QImage expected(window.size(), QImage::Format_RGB32);
+    expected.fill(Qt::green);
+    {
+        QPainter painter(&expected);
+        painter.setClipRect(view.geometry());
+        if (!picture.isNull())
+            painter.drawImage(QPoint(0, 0), picture);
+    }
+    QCOMPARE(rgb32(window.grab().toImage()), expected);
+
+    // Grown beyond every picture above, the control leaves some of itself bare.
+    view.resize(60, 50);
+    QVERIFY(!view.testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 void TestTForm1::accessibleNamesAndRoles() {
