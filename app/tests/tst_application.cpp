@@ -1,11 +1,13 @@
 // The application shell: the title rule, the error box around event
 // handlers, and start-up from the pictures to the end of the event loop.
 #include "application.h"
+#include "applicationicon.h"
 #include "startup.h"
 
 #include <pictureset.h>
 #include <tform1.h>
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +75,9 @@ private slots:
     void errorInHandlerShowsBoxAndLoopGoesOn();
     void brokenPictureStopsBeforeWindow();
     void closingEndsWithStatusZero();
+    void iconAsQIconWouldShowIt_data();
+    void iconAsQIconWouldShowIt();
+    void iconWithoutFilesIsNull();
 };
 
 void TestApplication::titleFromExecutable_data() {
@@ -151,6 +156,40 @@ int main(int argc, char **argv) {
     application = &app;
     TestApplication test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void TestApplication::iconAsQIconWouldShowIt_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QIcon::Mode>("mode");
+    for (const int side : {16, 24, 32, 48, 256})
+        QTest::addRow("%d px, as drawn", side) << QSize(side, side) << QIcon::Normal;
+    QTest::newRow("between two drawn sizes") << QSize(20, 20) << QIcon::Normal;
+    QTest::newRow("larger than any") << QSize(512, 512) << QIcon::Normal;
+    QTest::newRow("smaller than any") << QSize(8, 8) << QIcon::Normal;
+    QTest::newRow("not square") << QSize(40, 20) << QIcon::Normal;
+    QTest::newRow("disabled") << QSize(32, 32) << QIcon::Disabled;
+}
+
+// The window system gets the same pixels for every size it may ask for as
+// from an icon that decodes all its files at once.
+void TestApplication::iconAsQIconWouldShowIt() {
+    QFETCH(QSize, size);
+    QFETCH(QIcon::Mode, mode);
+    QIcon eager;
+    for (const int side : {16, 24, 32, 48, 256})
+        eager.addFile(QStringLiteral(OMBREVAST_ICON_DIR "/ombrevast-%1.png").arg(side),
+                      QSize(side, side));
+    const QIcon icon = ombrevast::app::applicationIcon(QStringLiteral(OMBREVAST_ICON_DIR));
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.availableSizes(), eager.availableSizes());
+    QCOMPARE(icon.actualSize(size, mode), eager.actualSize(size, mode));
+    const QImage shown = icon.pixmap(size, 1.0, mode).toImage();
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown, eager.pixmap(size, 1.0, mode).toImage());
+}
+
+void TestApplication::iconWithoutFilesIsNull() {
+    QVERIFY(ombrevast::app::applicationIcon(QStringLiteral("/nonexistent")).isNull());
 }
 
 #include "tst_application.moc"

@@ -1,7 +1,8 @@
 // Where the program's own start goes, piece by piece, in one process: the
 // pictures, the application icon, the window with its controls, and the
 // first frame. Prints rows of the benchmark table (see bench/run-all.sh).
-// The icon is loaded as app/main.cpp loads it.
+// The icon is loaded by the same function as app/main.cpp loads it with.
+#include <applicationicon.h>
 #include <clockrandom.h>
 #include <pictureset.h>
 #include <tform1.h>
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
 #include <QTest>
 
@@ -49,12 +49,7 @@ int main(int argc, char **argv) {
     row("the fourteen pictures (first load in the process)", clock.nsecsElapsed() / 1e6);
 
     clock.start();
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 256}) {
-        const QString file = QStringLiteral(":/icons/ombrevast-%1.png").arg(size);
-        if (QFile::exists(file))
-            icon.addFile(file, QSize(size, size));
-    }
+    const QIcon icon = ombrevast::app::applicationIcon();
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
     row("the application icon", clock.nsecsElapsed() / 1e6);
