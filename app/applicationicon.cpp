@@ -22,8 +22,8 @@ struct IconFile {
 };
 
 // QIcon::addFile decodes every file as it is added. Under X the window takes
-// every size when it is created, so nothing is saved there; the offscreen
-// platform and Qt 6.4's Wayland take none, and then no PNG is decoded at all.
+// every size when it is created, so nothing is saved there; a platform that
+// takes none (offscreen) decodes no PNG at all.
 // Choosing and scaling a size follows QIcon's own file engine.
 class LazyIconEngine final : public QIconEngine {
 public:
