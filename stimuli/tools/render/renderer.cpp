@@ -135,11 +135,11 @@ Vec3 windowLight(const Scene &scene, const Window &w, const SurfacePoint &s, Vec
     if (nl > 0) {
         const Vec3 h = normalize(wi + wo);
         const float alpha = s.roughness * s.roughness;
-        const float spec = ggxD(std::max(dot(s.normal, h), 0.0f), alpha) * smithG1(nl, alpha) *
-                           smithG1(nv, alpha) * fresnel(s.f0, dot(wi, h)) / (4 * nl * nv);
+        const float specular = ggxD(std::max(dot(s.normal, h), 0.0f), alpha) * smithG1(nl, alpha) *
+                               smithG1(nv, alpha) * fresnel(s.f0, dot(wi, h)) / (4 * nl * nv);
         const float pb = pSpec > 0 ? glossyPdf(s, wo, wi, pSpec) : 0.0f;
         const float mis = pl * pl / (pl * pl + pb * pb);
-        result += Vec3{spec, spec, spec} * (nl * mis);
+        result += Vec3{specular, specular, specular} * (nl * mis);
     }
     return result * w.radiance / pl;
 }
