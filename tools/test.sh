@@ -12,9 +12,11 @@ jobs=$(nproc)
 ctest_args="--output-on-failure -j $jobs"
 
 echo "== clang-format"
-unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -c 'warning:' || true)
-if [ "$unformatted" != "0" ]; then
-    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep 'warning:' | cut -d: -f1 | sort -u >&2
+# The sources, found without git so that any checkout (or copy) of the tree works.
+sources=$(find app trial stimuli ui bench tests packaging -name '*.cpp' -o -name '*.h' | sort)
+unformatted=$(echo "$sources" | xargs -r clang-format --dry-run 2>&1 | grep 'warning:' | cut -d: -f1 | sort -u)
+if [ -n "$unformatted" ]; then
+    echo "$unformatted" >&2
     echo "clang-format: the files above are not formatted" >&2
     exit 1
 fi
