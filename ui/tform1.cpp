@@ -6,6 +6,7 @@
 #include "windowfont.h"
 
 #include <pictureset.h>
+#include <texts.h>
 
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -30,7 +31,6 @@ const QString noInstruction =
     QStringLiteral(u"イチゴがシアン色（水色）に見えない場合は、 N\u3000のキーを押して下さい。");
 const QString noAutoSave = QStringLiteral(u"自動保存機能なし");
 const QString closeCaption = QStringLiteral(u"閉じる(&C)");
-const QString startRunCaption = QStringLiteral(u"試行スタート");
 const QString resetCaption = QStringLiteral(u"刺激のリセット");
 const QString nextRunCaption = QStringLiteral(u"次の試行をやる");
 
@@ -168,7 +168,8 @@ void TForm1::createButtons() {
     // click through animateClick, a tenth of a second late; KeyRouter clicks
     // at once, for C and c with or without Alt.
     BitBtn1->setShortcut(QKeySequence());
-    BitBtn2 = new QPushButton(startRunCaption, m_client);
+    // The caption the trial sequence puts back at the end of every run.
+    BitBtn2 = new QPushButton(fromUtf8(trial::texts::startRun), m_client);
     BitBtn2->setGeometry(38, 945, 91, 41);
     Button1 = new QPushButton(resetCaption, m_client);
     Button1->setGeometry(38, 896, 91, 25);
