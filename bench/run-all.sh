@@ -98,7 +98,7 @@ unset QT_QPA_PLATFORM DISPLAY
 rows "$b/stimuli/bench_picture_check" "$startup_runs"
 # Key to pixels needs the program's window and the bare client side by side,
 # wider than the shared display: a server of its own.
-rows sh tools/with-xvfb.sh -s 2200x1100x24 -- "$b/keytopixels/bench_key_to_pixels" "$key_runs"
+rows sh tools/with-xvfb.sh -s 3900x1100x24 -- "$b/keytopixels/bench_key_to_pixels" "$key_runs"
 # Google Benchmark programs of the other parts: one row per benchmark, and
 # one per figure that a program prints on its own ("what: value").
 for exe in "$b"/*/ombrevast_bench_*; do

@@ -13,7 +13,7 @@ xvfb xdotool x11-utils imagemagick
 fonts-ipafont-gothic fonts-noto-cjk fonts-wine fontconfig
 desktop-file-utils appstream dpkg-dev file
 dbus-x11 lintian
-libxcb-xkb-dev x11-xserver-utils
+libxcb1-dev libxcb-xkb-dev x11-xserver-utils
 libboost-dev qt6-svg-dev
 libxxhash-dev libxcb-xtest0-dev libxcb-damage0-dev
 "

@@ -123,6 +123,12 @@ void MainWindow::createPictures(const stimuli::PictureSet &pictures) {
     for (auto level = stimuli::kLevels.rbegin(); level != stimuli::kLevels.rend(); ++level)
         m_levelHolders[static_cast<std::size_t>(level->index - 1)] =
             holder(pictures.level(level->index), level->holder);
+
+    // Every picture ImageV can show is one of the holders'.
+    QList<QImage> shown{m_referenceHolder->picture()};
+    for (const PictureHolder *level : m_levelHolders)
+        shown.append(level->picture());
+    m_stimulusView->keepOnServer(shown);
 }
 
 void MainWindow::createLabels() {

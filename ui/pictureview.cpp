@@ -1,24 +1,118 @@
 #include "pictureview.h"
 
+#include "serverpictures.h"
+
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
+
+#include <utility>
 
 namespace ombrevast::ui {
 
+namespace {
+
+xcb_connection_t *xcbConnection() {
+    // The offscreen platform answers to the X11 interface as well, with no
+    // connection behind it.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
+
 PictureView::PictureView(QWidget *parent)
     : QWidget(parent) {}
+
+PictureView::~PictureView() = default;
 
 void PictureView::setPicture(const QImage &picture) {
     m_picture = picture;
     m_paintedAt.reset();
     updateOpaque();
+    if (showFromServer()) {
+        // The server has the request; it copies the picture in the order
+        // of its requests, before anything drawn later.
+        m_paintedAt = std::chrono::steady_clock::now();
+        return;
+    }
     update();
+}
+
+bool PictureView::keptOnServer() const {
+    return m_server && !m_server->pending();
+}
+
+bool PictureView::shownFromServer() const {
+    return m_server && m_server->shown();
+}
+
+void PictureView::keepOnServer(const QList<QImage> &pictures) {
+    m_toKeepOnServer = pictures;
+}
+
+// The server's copy is shown only where it is exactly what painting would
+// show: an opaque picture that covers the control, pixel for pixel.
+bool PictureView::showFromServer() {
+    if (!m_server)
+        return false;
+    const bool exact = testAttribute(Qt::WA_OpaquePaintEvent) && devicePixelRatio() == 1.0;
+    if (exact && m_server->show(m_picture))
+        return true;
+    if (m_server->shown()) {
+        m_server->hide();
+        // What lies beneath was not kept up to date while the server's copy
+        // covered it.
+        update();
+    }
+    return false;
+}
+
+void PictureView::startServerUpload() {
+    // Taken once: further paints before this turn find nothing to start.
+    const QList<QImage> pictures = std::exchange(m_toKeepOnServer, {});
+    xcb_connection_t *connection = xcbConnection();
+    if (!connection || pictures.isEmpty() || devicePixelRatio() != 1.0)
+        return;
+    // A window of its own, which the server's window can sit inside; Qt
+    // keeps it in place, clipped and stacked with the control.
+    setAttribute(Qt::WA_NativeWindow);
+    m_server = ServerPictures::create(connection, static_cast<std::uint32_t>(winId()));
+    if (!m_server)
+        return;
+    for (const QImage &picture : pictures)
+        m_server->add(picture);
+    uploadNextPicture();
+}
+
+void PictureView::uploadNextPicture() {
+    if (!m_server->uploadNext()) {
+        // The server would not keep them (out of memory, say): painting
+        // stays the only path.
+        m_server.reset();
+        return;
+    }
+    if (m_server->pending())
+        QTimer::singleShot(0, this, &PictureView::uploadNextPicture);
 }
 
 void PictureView::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     updateOpaque();
+    if (shownFromServer())
+        showFromServer();
+}
+
+bool PictureView::event(QEvent *event) {
+    // Moved to a screen of another scale: the server's copy would no longer
+    // be the size the picture is painted at.
+    if (event->type() == QEvent::ScreenChangeInternal && shownFromServer())
+        showFromServer();
+    return QWidget::event(event);
 }
 
 // Without a picture, or with one that leaves part of the control bare or lets
@@ -32,6 +126,10 @@ void PictureView::updateOpaque() {
 }
 
 void PictureView::paintEvent(QPaintEvent *event) {
+    if (!m_toKeepOnServer.isEmpty()) {
+        // After this frame has gone out.
+        QTimer::singleShot(0, this, &PictureView::startServerUpload);
+    }
     if (m_picture.isNull())
         return;
     QPainter painter(this);

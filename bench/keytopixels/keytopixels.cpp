@@ -3,9 +3,11 @@
 // rectangle. Measured on the program's window and on a bare client (one
 // opaque widget that repaints the same 857 x 857 area with the next picture on
 // Y), run by run alternately in one process, so that the machine's load hits
-// both alike. Prints rows of the benchmark table (see bench/run-all.sh).
+// both alike. The program runs twice: as it ships, with its pictures on the X
+// server, and with every picture painted and sent. Prints rows of the benchmark table (see
+// bench/run-all.sh).
 //
-//   sh tools/with-xvfb.sh -s 2200x1100x24 -- bench_key_to_pixels [runs]
+//   sh tools/with-xvfb.sh -s 3900x1100x24 -- bench_key_to_pixels [runs]
 //
 // The presses and the damage reports go over a connection of their own on a
 // thread of their own, the way another client would see the program; the
@@ -220,6 +222,9 @@ xcb_rectangle_t rectangleOf(const QWidget *widget) {
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // No session bus for accessibility to start and leave running.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 30;
     if (runs < 1) {
@@ -228,24 +233,38 @@ int main(int argc, char **argv) {
     }
 
     const auto pictures = ombrevast::stimuli::PictureSet::loadEmbedded();
-    ombrevast::trial::SeededRandom random(20170416);
+    ombrevast::trial::SeededRandom random(20170416), paintedRandom(20170416);
+    // The program as it ships, with its pictures on the X server, and the
+    // same window told of no pictures in advance, so that it paints and
+    // sends every one as it would on any other platform.
     ombrevast::ui::MainWindow form(pictures, random);
+    ombrevast::ui::MainWindow paintedForm(pictures, paintedRandom);
+    paintedForm.stimulusView()->keepOnServer({});
     form.move(0, 0);
     form.show();
+    paintedForm.move(form.frameGeometry().right() + 16, 0);
+    paintedForm.show();
     KeyedBareView bare(pictures);
-    bare.move(form.frameGeometry().right() + 16, 0);
+    bare.move(paintedForm.frameGeometry().right() + 16, 0);
     bare.show();
-    if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitForWindowExposed(&bare)) {
+    if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitForWindowExposed(&paintedForm) ||
+        !QTest::qWaitForWindowExposed(&bare)) {
         std::fprintf(stderr, "bench_key_to_pixels: the windows were not exposed\n");
         return 1;
     }
-    QTest::qWait(200);
     if (form.devicePixelRatio() != 1.0) {
         std::fprintf(stderr, "bench_key_to_pixels: needs a scale factor of 1\n");
         return 1;
     }
+    if (!QTest::qWaitFor([&] { return form.stimulusView()->keptOnServer(); }, 5000)) {
+        std::fprintf(stderr, "bench_key_to_pixels: the pictures did not reach the X server\n");
+        return 1;
+    }
+    QTest::qWait(200);
 
     Target program{static_cast<xcb_window_t>(form.winId()), rectangleOf(form.stimulusView())};
+    Target painted{static_cast<xcb_window_t>(paintedForm.winId()),
+                   rectangleOf(paintedForm.stimulusView())};
     Target floor{static_cast<xcb_window_t>(bare.winId()), rectangleOf(&bare)};
     Presser presser;
     std::string fault;
@@ -253,45 +272,58 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "bench_key_to_pixels: %s\n", fault.c_str());
         return 1;
     }
-    presser.watch(program);
-    presser.watch(floor);
+    for (Target *target : {&program, &painted, &floor})
+        presser.watch(*target);
 
-    std::vector<double> programMs, bareMs, programPixels, barePixels;
+    struct Series {
+        std::vector<double> ms, pixels;
+    };
+    Series programSeries, paintedSeries, bareSeries;
     int missed = 0;
+    int notFromServer = 0;
     std::thread driver([&] {
-        for (int run = 0; run < runs; ++run) {
-            // The program: Space on the focused start button draws the first
-            // picture (not timed), then thirteen answers, the last of which
-            // brings the reference picture back.
-            presser.focus(program);
-            if (presser.press(program, false).ms < 0)
+        const auto steps = [&](const Target &target, Series &series) {
+            for (int step = 0; step < 13; ++step) {
+                const Presser::Press press = presser.press(target, true);
+                if (press.ms < 0)
+                    ++missed;
+                else
+                    series.ms.push_back(press.ms);
+                series.pixels.push_back(static_cast<double>(press.pixels));
+            }
+        };
+        // Space on the focused start button draws the first picture (not
+        // timed), then thirteen answers, the last of which brings the
+        // reference picture back.
+        const auto run = [&](const Target &target, Series &series) {
+            presser.focus(target);
+            if (presser.press(target, false).ms < 0)
                 ++missed;
-            const auto steps = [&](const Target &target, std::vector<double> &times) {
-                for (int step = 0; step < 13; ++step) {
-                    const Presser::Press press = presser.press(target, true);
-                    if (press.ms < 0)
-                        ++missed;
-                    else
-                        times.push_back(press.ms);
-                    (&target == &program ? programPixels : barePixels)
-                        .push_back(static_cast<double>(press.pixels));
-                }
-            };
-            steps(program, programMs);
+            steps(target, series);
+        };
+        for (int r = 0; r < runs; ++r) {
+            run(program, programSeries);
+            bool fromServer = false;
+            QMetaObject::invokeMethod(
+                &form, [&] { fromServer = form.stimulusView()->shownFromServer(); },
+                Qt::BlockingQueuedConnection);
+            if (!fromServer)
+                ++notFromServer;
+            run(painted, paintedSeries);
             presser.focus(floor);
-            steps(floor, bareMs);
+            steps(floor, bareSeries);
         }
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     app.exec();
     driver.join();
-    if (programMs.empty() || bareMs.empty()) {
+    if (programSeries.ms.empty() || paintedSeries.ms.empty() || bareSeries.ms.empty()) {
         std::fprintf(stderr, "bench_key_to_pixels: no press changed the pictures\n");
         return 1;
     }
 
-    const std::string where = "xcb on Xvfb, " + std::to_string(programMs.size()) + " and " +
-                              std::to_string(bareMs.size()) + " presses";
+    const std::string where =
+        "xcb on Xvfb, " + std::to_string(programSeries.ms.size()) + " presses each";
     struct Figure {
         const char *what;
         double share;
@@ -299,17 +331,26 @@ int main(int argc, char **argv) {
     };
     for (const Figure &f :
          {Figure{"median", 0.5, "<= 1.8 ms"}, Figure{"99th percentile", 0.99, "< 3 ms"}}) {
-        const double ms = percentile(programMs, f.share), bare = percentile(bareMs, f.share);
+        const double ms = percentile(programSeries.ms, f.share);
+        const double paintedMs = percentile(paintedSeries.ms, f.share);
+        const double bareMs = percentile(bareSeries.ms, f.share);
         std::printf("| key to pixels, XTest Y to DamageNotify on the picture, %s, %s | %.2f ms | "
                     "%.2f ms bare client | %.2fx | %s |\n",
-                    f.what, where.c_str(), ms, bare, ms / bare, f.goal);
+                    f.what, where.c_str(), ms, bareMs, ms / bareMs, f.goal);
+        std::printf("| (same, pictures painted and sent at every step) | %.2f ms | %.2f ms "
+                    "pictures on the server | %.2fx | |\n",
+                    paintedMs, ms, paintedMs / ms);
     }
+    const auto pixels = [](const Series &s) { return percentile(s.pixels, 0.5); };
     std::printf(
         "| (scale) pixels the X server reported changed per press, median, %s | %.0f | %.0f "
         "bare client | %.2fx | |\n",
-        where.c_str(), percentile(programPixels, 0.5), percentile(barePixels, 0.5),
-        percentile(programPixels, 0.5) / percentile(barePixels, 0.5));
+        where.c_str(), pixels(programSeries), pixels(bareSeries),
+        pixels(programSeries) / pixels(bareSeries));
     if (missed)
         std::printf("| presses with no damage on the picture within 1 s | %d | | | 0 |\n", missed);
+    if (notFromServer)
+        std::printf("| runs whose pictures were not the server's copies | %d | | | 0 |\n",
+                    notFromServer);
     return 0;
 }

@@ -18,7 +18,7 @@ ombrevast=$1
 screencheck=$2
 shots=${3:-}
 
-for tool in xdotool xprop import timeout; do
+for tool in xdotool xprop xwininfo import timeout; do
     command -v "$tool" >/dev/null 2>&1 || {
         echo "realwindow: $tool not found" >&2
         exit 1
@@ -120,6 +120,16 @@ xdotool key y
 seen_levels=" "
 previous=$(shows 'level *')
 seen_levels+="${previous#level } "
+
+# By now the stimuli are on the X server, and ImageV shows the server's copy:
+# a window of the picture's size at ImageV's corner, viewable, so the pixels
+# checked above and below are that path's.
+server_copy=""
+while read -r id rest; do
+    [[ $rest == *" 857x857+0+0 "* ]] || continue
+    if xwininfo -id "$id" | grep -q 'Map State: IsViewable'; then server_copy=$id; fi
+done < <(xwininfo -tree -root | grep -E '^ +0x[0-9a-f]+ ')
+[[ -n $server_copy ]] || fail "ImageV does not show the X server's copy of the picture"
 for step in $(seq 2 13); do
     if (( step % 2 )); then key=y; else key=n; fi
     xdotool key "$key"

@@ -1,0 +1,128 @@
+// ImageV on a real X server: the pictures it keeps there are shown as the
+// server's copies, pixel for pixel, and every other picture is painted as
+// before. Run under Xvfb on the xcb platform, once at a scale factor of 1 and
+// once at 2, where nothing may go to the server.
+#include "windowfixture.h"
+
+#include <pictureview.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+using ombrevast::ui::PictureView;
+using ombrevast::ui::testing::pictures;
+
+namespace {
+
+QList<QImage> allPictures() {
+    QList<QImage> all{pictures().reference()};
+    for (int level = 1; level <= 13; ++level)
+        all.append(pictures().level(level));
+    return all;
+}
+
+QImage uniform(QSize size, QRgb colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+class TestServerPictures : public QObject {
+    Q_OBJECT
+
+private:
+    QWidget *m_host = nullptr;
+    PictureView *m_view = nullptr;
+
+    // What the X server holds in ImageV's rectangle of the screen.
+    QImage onScreen() const {
+        const QPoint at = m_view->mapToGlobal(QPoint(0, 0));
+        return m_view->screen()
+            ->grabWindow(0, at.x(), at.y(), m_view->width(), m_view->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // What painting the control would show.
+    QImage painted() const {
+        return m_view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    bool settlesOn(const QImage &expected) const {
+        return QTest::qWaitFor([&] { return onScreen() == expected; }, 3000);
+    }
+    bool atScaleOne() const { return m_view->devicePixelRatio() == 1.0; }
+
+private slots:
+    void init() {
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "needs an X server");
+        m_host = new QWidget;
+        m_host->resize(877, 877);
+        m_view = new PictureView(m_host);
+        m_view->setGeometry(10, 10, 857, 857);
+        m_view->keepOnServer(allPictures());
+        m_view->setPicture(pictures().reference());
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_host));
+    }
+    void cleanup() {
+        delete m_host;
+        m_host = nullptr;
+    }
+
+    void keptPicturesAreTheServersCopies() {
+        if (!atScaleOne())
+            QSKIP("at a scale factor of 1 only");
+        QVERIFY(QTest::qWaitFor([&] { return m_view->keptOnServer(); }, 5000));
+        for (const QImage &picture : allPictures()) {
+            m_view->setPicture(picture);
+            QVERIFY(m_view->shownFromServer());
+            QVERIFY(m_view->paintedAt().has_value());
+            // Exact: the server copies the picture's pixels without arithmetic.
+            QCOMPARE(onScreen(), picture);
+        }
+    }
+
+    void otherPicturesArePainted_data() {
+        QTest::addColumn<QImage>("picture");
+        QTest::addRow("a picture not kept") << uniform(QSize(857, 857), qRgb(12, 200, 90));
+        QTest::addRow("a smaller picture") << uniform(QSize(400, 300), qRgb(200, 40, 7));
+        QTest::addRow("no picture") << QImage();
+    }
+    void otherPicturesArePainted() {
+        QFETCH(QImage, picture);
+        if (!atScaleOne())
+            QSKIP("at a scale factor of 1 only");
+        QVERIFY(QTest::qWaitFor([&] { return m_view->keptOnServer(); }, 5000));
+        m_view->setPicture(pictures().level(7));
+        QVERIFY(m_view->shownFromServer());
+
+        m_view->setPicture(picture);
+        QVERIFY(!m_view->shownFromServer());
+        QVERIFY(settlesOn(painted()));
+        if (!picture.isNull() && picture.size() == m_view->size())
+            QCOMPARE(onScreen(), picture);
+
+        // And a kept picture goes back to the server's copy.
+        m_view->setPicture(pictures().level(3));
+        QVERIFY(m_view->shownFromServer());
+        QCOMPARE(onScreen(), pictures().level(3));
+    }
+
+    void scaledDesktopPaintsEveryPicture() {
+        if (atScaleOne())
+            QSKIP("on a scaled desktop only");
+        // Time for an upload, were one to start.
+        QTest::qWait(500);
+        QVERIFY(!m_view->keptOnServer());
+        for (int level : {1, 13}) {
+            m_view->setPicture(pictures().level(level));
+            QVERIFY(!m_view->shownFromServer());
+            QVERIFY(settlesOn(painted()));
+        }
+    }
+};
+
+QTEST_MAIN(TestServerPictures)
+#include "tst_serverpictures.moc"
