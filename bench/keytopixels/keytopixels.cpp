@@ -20,6 +20,7 @@
 #include <pictureview.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -205,6 +206,21 @@ private:
     long long m_pixels = 0;
 };
 
+// The X server's resident set from /proc, when with-xvfb.sh says which
+// process it is; -1 otherwise.
+long long serverResidentKiB() {
+    const QByteArray pid = qgetenv("XVFB_PID");
+    if (pid.isEmpty())
+        return -1;
+    QFile status(QStringLiteral("/proc/%1/status").arg(QString::fromLatin1(pid)));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
@@ -240,6 +256,9 @@ int main(int argc, char **argv) {
     ombrevast::ui::MainWindow form(pictures, random);
     ombrevast::ui::MainWindow paintedForm(pictures, paintedRandom);
     paintedForm.stimulusView()->keepOnServer({});
+    // The upload waits until every window is up, so that what the X server
+    // takes on for it can be read off the server's resident memory.
+    form.stimulusView()->keepOnServer({});
     form.move(0, 0);
     form.show();
     paintedForm.move(form.frameGeometry().right() + 16, 0);
@@ -256,11 +275,19 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "bench_key_to_pixels: needs a scale factor of 1\n");
         return 1;
     }
+    QTest::qWait(200);
+    const long long serverBefore = serverResidentKiB();
+    QList<QImage> kept{pictures.reference()};
+    for (int level = 1; level <= 13; ++level)
+        kept.append(pictures.level(level));
+    form.stimulusView()->keepOnServer(kept);
+    form.stimulusView()->update();
     if (!QTest::qWaitFor([&] { return form.stimulusView()->keptOnServer(); }, 5000)) {
         std::fprintf(stderr, "bench_key_to_pixels: the pictures did not reach the X server\n");
         return 1;
     }
     QTest::qWait(200);
+    const long long serverAfter = serverResidentKiB();
 
     Target program{static_cast<xcb_window_t>(form.winId()), rectangleOf(form.stimulusView())};
     Target painted{static_cast<xcb_window_t>(paintedForm.winId()),
@@ -347,6 +374,16 @@ int main(int argc, char **argv) {
         "bare client | %.2fx | |\n",
         where.c_str(), pixels(programSeries), pixels(bareSeries),
         pixels(programSeries) / pixels(bareSeries));
+    if (serverBefore >= 0 && serverAfter >= 0) {
+        double pictureMiB = 0;
+        for (const QImage &picture : std::as_const(kept))
+            pictureMiB += static_cast<double>(picture.sizeInBytes()) / (1024.0 * 1024.0);
+        const double heldMiB = static_cast<double>(serverAfter - serverBefore) / 1024.0;
+        std::printf(
+            "| X server's resident memory taken on for the pictures kept on it | %.1f MiB | "
+            "%.1f MiB pictures | %.2fx | |\n",
+            heldMiB, pictureMiB, heldMiB / pictureMiB);
+    }
     if (missed)
         std::printf("| presses with no damage on the picture within 1 s | %d | | | 0 |\n", missed);
     if (notFromServer)

@@ -13,6 +13,7 @@
 #include <clockrandom.h>
 #include <mainwindow.h>
 #include <pictureset.h>
+#include <pictureview.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -75,6 +76,10 @@ int main(int argc, char **argv) {
     const auto pictures = ombrevast::stimuli::PictureSet::loadEmbedded();
     ombrevast::trial::SeededRandom random(20170416);
     ombrevast::ui::MainWindow form(pictures, random);
+    // The step as painted: under X11 the program would otherwise show its
+    // pictures as the X server's copies, with no paint to wait for (that path
+    // is measured by bench_key_to_pixels, from the key to the server).
+    form.stimulusView()->keepOnServer({});
     form.show();
     form.activateWindow();
     if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitForWindowActive(&form)) {
