@@ -68,9 +68,11 @@ constexpr std::array<Column, 11> table{{
      "Onset",
      "Seconds from the launch to the moment the program had finished painting the picture into "
      "its window: the return of the picture's first paint after it was set, read on a monotonic "
-     "clock. The window system's composition and the screen's refresh come after it, so the "
-     "picture reaches the screen somewhat later (typically up to one refresh, about 17 ms at "
-     "60 Hz). n/a when the step ended before the picture had been painted.",
+     "clock. Under X11, where the program keeps the pictures on the X server, it is the moment "
+     "the request to show the server's copy had been sent; the server copies it next, before "
+     "anything asked of it later. The window system's composition and the screen's refresh come "
+     "after it, so the picture reaches the screen somewhat later (typically up to one refresh, "
+     "about 17 ms at 60 Hz). n/a when the step ended before the picture had been painted.",
      {},
      "s"},
     {"response_time",
