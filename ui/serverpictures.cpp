@@ -132,10 +132,13 @@ bool ServerPictures::uploadNext() {
     xcb_free_gc(m_connection, gc);
     // The checks wait for the server: once they return it holds the picture,
     // so the first step never waits behind the upload.
-    for (const xcb_void_cookie_t cookie : cookies) {
-        if (xcb_generic_error_t *error = xcb_request_check(m_connection, cookie)) {
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        if (xcb_generic_error_t *error = xcb_request_check(m_connection, cookies[i])) {
             std::free(error);
             m_failed = true;
+            // A pixmap the server never made is not freed either.
+            if (i == 0)
+                picture.pixmap = 0;
         }
     }
     ++m_uploaded;
