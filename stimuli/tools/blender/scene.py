@@ -164,6 +164,16 @@ class Nodes:
         return self.principled(**{"Base Color": colour, "Subsurface Color": colour,
                                   "Subsurface": scale, "Subsurface Radius": radius}, **inputs)
 
+    def math(self, operation, *values):
+        n = self.tree.nodes.new("ShaderNodeMath")
+        n.operation = operation
+        for i, v in enumerate(values):
+            if isinstance(v, bpy.types.NodeSocket):
+                self.tree.links.new(v, n.inputs[i])
+            else:
+                n.inputs[i].default_value = v
+        return n.outputs["Value"]
+
     def attribute(self, name):
         n = self.tree.nodes.new("ShaderNodeAttribute")
         n.attribute_name = name
@@ -197,7 +207,7 @@ def skin_material():
     bump = m.noise_bump(900.0, 3.0, 0.12, 0.0004)
     rough = m.ranged(m.object_noise(160.0, 2.0).outputs["Fac"], 0.22, 0.42)
     m.translucent(colour.outputs["Color"], 0.0035, (1.0, 0.22, 0.12), **{
-        "Specular": 0.55, "Roughness": rough, "Clearcoat": 0.6, "Clearcoat Roughness": 0.06,
+        "Specular": 0.55, "Roughness": rough, "Clearcoat": 1.0, "Clearcoat Roughness": 0.035,
         "Normal": bump.outputs["Normal"]})
     return m.mat
 
@@ -208,7 +218,7 @@ def flesh_material(image):
     tex.image = image
     tex.interpolation = "Cubic"
     bump = m.noise_bump(420.0, 4.0, 0.08, 0.0003)  # beads of juice
-    m.translucent(tex.outputs["Color"], 0.006, (1.0, 0.35, 0.25), **{
+    m.translucent(tex.outputs["Color"], 0.0035, (1.0, 0.35, 0.25), **{
         "Specular": 0.6, "Roughness": 0.18, "Clearcoat": 1.0, "Clearcoat Roughness": 0.03,
         "Normal": bump.outputs["Normal"], "Clearcoat Normal": bump.outputs["Normal"]})
     return m.mat
@@ -233,24 +243,62 @@ def calyx_material():
 def dish_material():
     m = Nodes("glazed ceramic")
     # The glaze flows unevenly: long low ripples that bend the reflections.
+    # A glaze is glass: a sharp mirror over the white body, so the window
+    # shows in it, bent by the flutes.
     bump = m.noise_bump(18.0, 3.0, 0.05, 0.002)
-    m.principled(**{"Base Color": (0.86, 0.86, 0.85), "Roughness": 0.35, "Specular": 0.5,
-                    "Clearcoat": 1.0, "Clearcoat Roughness": 0.012,
-                    "Clearcoat Normal": bump.outputs["Normal"]})
+    m.principled(**{"Base Color": (0.86, 0.86, 0.85), "Roughness": 0.05, "Specular": 0.6,
+                    "Clearcoat": 1.0, "Clearcoat Roughness": 0.01,
+                    "Normal": bump.outputs["Normal"], "Clearcoat Normal": bump.outputs["Normal"]})
     return m.mat
 
 
-def wood_material(colour_image, relief_image):
+def wood_material(colour_image, relief_image, ring_image, length_mm, width_mm):
     m = Nodes("oiled planks")
     colour = m.node("ShaderNodeTexImage")
     colour.image = colour_image
     relief = m.node("ShaderNodeTexImage")
     relief.image = relief_image
     relief.image.colorspace_settings.name = "Non-Color"
+    rings = m.node("ShaderNodeTexImage")
+    rings.image = ring_image
+    rings.image.colorspace_settings.name = "Non-Color"
+    rings.interpolation = "Cubic"
     sep = m.node("ShaderNodeSeparateColor", Color=relief.outputs["Color"])
-    bump = m.bump(sep.outputs["Red"], 0.35, 0.0006)
+    phase = m.node("ShaderNodeSeparateColor", Color=rings.outputs["Color"]).outputs["Red"]
+    within = m.math("FRACT", phase)
+    year = m.math("FLOOR", phase)
+    # Each year its own share of dense late wood and its own darkness.
+    share = m.node("ShaderNodeTexWhiteNoise", W=year)
+    share.noise_dimensions = "1D"
+    dark_by = m.node("ShaderNodeTexWhiteNoise", W=m.math("ADD", year, 0.5))
+    dark_by.noise_dimensions = "1D"
+    start = m.ranged(share.outputs["Value"], 0.35, 0.88)
+    rise = m.node("ShaderNodeMapRange", Value=within, **{"From Min": start, "From Max": 0.965})
+    rise.interpolation_type = "SMOOTHERSTEP"
+    fall = m.node("ShaderNodeMapRange", Value=within, **{"From Min": 0.965, "From Max": 1.0,
+                                                          "To Min": 1.0, "To Max": 0.0})
+    late = m.math("MULTIPLY", rise.outputs["Result"], fall.outputs["Result"])
+    late = m.math("MULTIPLY", late, m.ranged(dark_by.outputs["Value"], 0.25, 1.0))
+    late = m.math("MULTIPLY", late, sep.outputs["Blue"])  # no rings inside a knot
+    # Open pores and fibres: fine dark dashes drawn out along the grain,
+    # finer than the pictures' pixels.
+    uv = m.node("ShaderNodeTexCoord")
+    mm = m.node("ShaderNodeMapping", Vector=uv.outputs["UV"],
+                Scale=(length_mm / 25.0, width_mm / 0.8, 1.0))
+    fibres = m.node("ShaderNodeTexNoise", Vector=mm.outputs["Vector"], Scale=1.0, Detail=3.0,
+                    Roughness=0.6)
+    pores = m.node("ShaderNodeMapRange", Value=fibres.outputs["Fac"],
+                   **{"From Min": 0.5, "From Max": 0.75, "To Min": 0.0, "To Max": 0.55})
+    late = m.math("MAXIMUM", late, pores.outputs["Result"])
+    tint = m.node("ShaderNodeMixRGB", Fac=late, Color1=(1.0, 1.0, 1.0), Color2=(0.5, 0.4, 0.34))
+    base = m.node("ShaderNodeMixRGB", Fac=1.0, Color1=colour.outputs["Color"],
+                  Color2=tint.outputs["Color"])
+    base.blend_type = "MULTIPLY"
+    # Oiled and worn, the soft early wood has sunk a little below the late.
+    height = m.math("MULTIPLY_ADD", late, 0.5, sep.outputs["Red"])
+    bump = m.bump(height, 0.35, 0.0006)
     rough = m.ranged(sep.outputs["Green"], 0.32, 0.75)
-    m.principled(**{"Base Color": colour.outputs["Color"], "Roughness": rough,
+    m.principled(**{"Base Color": base.outputs["Color"], "Roughness": rough,
                     "Specular": 0.45, "Normal": bump.outputs["Normal"]})
     return m.mat
 
@@ -352,7 +400,7 @@ class Berry:
                                rng.uniform(0.04, 0.12) * (1.8 if kind == "misshapen" else 1.0),
                                rng.uniform(0.12, 0.25), rng.uniform(0.5, 1.0)))
         self.redness = rng.uniform(0.0, 1.0)
-        self.white_shoulders = rng.random() < 0.2
+        self.white_shoulders = rng.random() < 0.3
         self.dimple = rng.uniform(1.5, 3.0) * MM
 
     def radius(self, s, phi):
@@ -435,21 +483,25 @@ def achene_template():
 
 
 def berry_skin_colour(berry, s, phi, noise, rng):
-    """Deeper red towards the tip, paler and more orange towards the cap; a
-    few berries keep white shoulders."""
-    deep = np.array([0.32, 0.012, 0.014])
-    ripe = np.array([0.55, 0.03, 0.02])
-    pale = np.array([0.72, 0.16, 0.06])
-    white = np.array([0.78, 0.62, 0.42])
+    """Deepest red at the tip, paler and more orange towards the cap (the
+    less ripe the berry, the further down), redder on the side that had the
+    sun; a few berries keep white shoulders."""
+    deep = np.array([0.24, 0.007, 0.012])
+    ripe = np.array([0.5, 0.03, 0.022])
+    pale = np.array([0.74, 0.2, 0.07])
+    white = np.array([0.8, 0.66, 0.46])
     k = berry.redness
-    tip_side = smoothstep(0.0, 0.75, 1 - s)[:, None]
+    tip_side = smoothstep(0.05, 0.8, 1 - s)[:, None] ** 1.3
     c = ripe * (1 - tip_side) + deep * tip_side
     c = c * (0.85 + 0.3 * k)
-    cap_side = smoothstep(0.7, 1.0, s)[:, None] * (0.5 + 0.5 * (1 - k))
+    cap_side = smoothstep(0.55 + 0.2 * k, 1.0, s)[:, None] * (0.55 + 0.45 * (1 - k))
     c = c * (1 - cap_side) + pale * cap_side
     if berry.white_shoulders:
-        w = smoothstep(0.78, 0.97, s + 0.06 * (noise(phi * 3, s * 8 + 40) - 0.5))[:, None]
+        w = smoothstep(0.76, 0.95, s + 0.08 * (noise(phi * 3, s * 8 + 40) - 0.5))[:, None]
         c = c * (1 - w) + white * w
+    # The side away from the sun ripened less.
+    shade_side = noise(phi * 0.8 + 23 * k, s * 1.5 + 3 * k)[:, None]
+    c = c * (1 - 0.35 * shade_side) + pale * 0.35 * shade_side * smoothstep(0.3, 0.9, s)[:, None]
     blotch = noise(phi * 2.5 + 11 * k, s * 6 + 7 * k)[:, None]
     return c * (0.85 + 0.3 * blotch)
 
@@ -481,7 +533,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     _, vn, _ = surface_frame(berry, S.ravel(), P.ravel())
     normals[:] = vn
     pit_w = spacing * 0.36 * seed_size[which]
-    depth = 0.45 * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
+    depth = 0.3 * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
         (1 - smoothstep(0.9, 0.97, S.ravel()))
     pts = pts - normals * (depth * np.exp(-(nearest / pit_w) ** 2))[:, None]
 
@@ -532,12 +584,12 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         b = np.cross(n, t)
         rot = np.stack([b, n, t], axis=1)  # template x->b, y->n, z->t
         sc = seed_size[i] * (0.9 if seed_s[i] > 0.2 else 0.7)
-        pos = seed_p[i] - n * 0.18 * MM * sc
+        pos = seed_p[i] - n * 0.04 * MM * sc  # standing proud of the skin
         av.append(tv * sc @ rot.T + pos)
         af.append(tf + base)
         base += len(tv)
-        shade = rng.uniform(0.0, 1.0)
-        ripe_seed = np.array([0.55, 0.38, 0.09]) * (1 - shade) + np.array([0.45, 0.12, 0.04]) * shade
+        shade = rng.uniform(0.0, 1.0) ** 2.5  # most are yellow, a few darker
+        ripe_seed = np.array([0.62, 0.45, 0.1]) * (1 - shade) + np.array([0.45, 0.15, 0.04]) * shade
         if berry.white_shoulders and seed_s[i] > 0.8:
             ripe_seed = np.array([0.6, 0.55, 0.25])
         ac.append(np.tile(ripe_seed, (len(tv), 1)))
@@ -559,7 +611,7 @@ def build_calyx(name, berry, rng, noise, mats, half):
     prof_s = np.linspace(1, 0.3, 200)
     all_v, all_f, all_c = [], [], []
     base = 0
-    green = np.array([0.06, 0.2, 0.03])
+    green = np.array([0.08, 0.24, 0.04])
     dry = np.array([0.18, 0.17, 0.05])
     start = rng.uniform(0, 2 * np.pi)
     curl_all = rng.uniform(0.2, 1.0)
@@ -568,13 +620,14 @@ def build_calyx(name, berry, rng, noise, mats, half):
         if half and math.sin(phi0) < 0.15:
             continue
         length = berry.length * rng.uniform(0.28, 0.42)
-        width = berry.length * rng.uniform(0.17, 0.26)
+        width = berry.length * rng.uniform(0.17, 0.26) * 1.45
         curl = curl_all * rng.uniform(0.5, 1.5)
         L, W = 16, 7
         l = np.linspace(0, 1, L)[:, None]
         w = np.linspace(-1, 1, W)[None, :]
-        half_w = 0.5 * width * np.sin(np.pi * np.clip(l * 0.9 + 0.1, 0, 1)) ** 0.8 * (1 - l) ** 0.35
-        half_w = half_w + 0.35 * MM
+        # Broad from the base, widest a third of the way out, then a point.
+        half_w = 0.5 * width * np.sin(np.pi * np.clip(l * 0.72 + 0.28, 0, 1)) ** 0.6 * (1 - l) ** 0.55
+        half_w = half_w + 0.25 * MM
         phi = phi0 + (w * half_w) / np.maximum(berry.radius(0.9, phi0) * 0.7, 3 * MM)
         # Arc length down the shoulder from the cap to l * length.
         prof = berry.surface(prof_s, np.full_like(prof_s, phi0))
@@ -582,7 +635,10 @@ def build_calyx(name, berry, rng, noise, mats, half):
         s = np.interp(l * length, arc, prof_s)
         s = np.broadcast_to(s, (L, W))
         P, N, _ = surface_frame(berry, s, np.broadcast_to(phi, (L, W)))
-        lift = 0.5 * MM + curl * length * 0.55 * l ** 2.2 + 0.7 * MM * w ** 2
+        # Cupped across, a raised midrib, curling off at the tip; each sepal
+        # at its own height so neighbours overlap instead of cutting through.
+        lift = (0.45 * MM + 0.18 * MM * (k % 3) + curl * length * 0.5 * l ** 2.2 +
+                0.9 * MM * w ** 2 * (1 - l) + 0.25 * MM * np.exp(-(w / 0.2) ** 2))
         droop = rng.uniform(-0.3, 0.3) * length * l ** 2
         pos = P + N * lift[..., None]
         pos[..., 2] += droop
@@ -618,57 +674,83 @@ def build_calyx(name, berry, rng, noise, mats, half):
     mesh.materials.append(mats["calyx"])
     obj = bpy.data.objects.new(name + " calyx", mesh)
     solid = obj.modifiers.new("thickness", "SOLIDIFY")
-    solid.thickness = 0.35 * MM
+    solid.thickness = 0.5 * MM
     solid.offset = 0
     return obj
 
 
 def flesh_picture(berry, rng, noise, size=384):
-    """The cut face of a half: a red cortex under the skin, a pale pith down
-    the middle, and pale strands running from the pith out to the seeds."""
+    """The cut face of a half, in the berry's own x and z: a pale pith in the
+    middle that follows the berry's outline, pale strands running out from it
+    to the seeds under the skin and bending towards the tip, pink flesh that
+    reddens outwards and a deep red rim under the skin."""
     extent = berry.width * 0.75
     u = (np.arange(size) + 0.5) / size
     X, Z = np.meshgrid((u * 2 - 1) * extent, u * berry.length)
-    s = Z / berry.length
-    # Distance from the axis as a share of the skin there (the cut runs
-    # through phi = 0 and pi).
-    outer = np.where(X >= 0, berry.radius(s, 0.0), berry.radius(s, np.pi))
-    outer = np.maximum(outer, 1e-5)
-    rho = np.abs(X) / outer
-    pith_w = 0.2 + 0.1 * smoothstep(0.3, 1.0, s) + 0.05 * (noise(s * 9, 3.3) - 0.5)
-    pith = 1 - smoothstep(pith_w - 0.1, pith_w + 0.05, rho)
-    pith = pith * smoothstep(0.04, 0.25, s)
-    # Strands leave the pith at a slant towards the tip and fan out.
-    strand_coord = s * 14 + rho * 4.5 + 0.6 * (noise(rho * 6, s * 6 + 50) - 0.5)
-    strands = np.exp(-((strand_coord - np.round(strand_coord)) / 0.05) ** 2)
-    strands = strands * smoothstep(pith_w - 0.05, pith_w + 0.15, rho) * (1 - smoothstep(0.78, 0.95, rho))
-    strands = strands * (0.5 + 0.5 * noise(strand_coord * 0.8, 70 + X[0, 0] * 0))
-    cortex = smoothstep(0.55, 0.97, rho)
-    red = np.array([0.45, 0.015, 0.015])
-    pink = np.array([0.55, 0.07, 0.055])
-    white = np.array([0.72, 0.5, 0.4])
-    c = pink[None, None] * (1 - cortex[..., None]) + red[None, None] * cortex[..., None]
-    c = c * (1 - pith[..., None]) + white[None, None] * pith[..., None]
-    c = c * (1 - 0.85 * strands[..., None]) + white[None, None] * 0.85 * strands[..., None]
-    # The white zone under the cap where the stem's vessels enter.
-    hull = smoothstep(0.84, 0.97, s) * (1 - smoothstep(0.5, 0.9, rho))
-    c = c * (1 - hull[..., None]) + white[None, None] * hull[..., None]
+    # The outline of the cut: the skin where it crosses the plane of the cut.
+    prof_s = np.linspace(0, 1, 400)
+    right = berry.surface(prof_s, np.zeros_like(prof_s))
+    left = berry.surface(prof_s, np.full_like(prof_s, np.pi))
+    outline = np.concatenate([right[:, [0, 2]], left[::-1][:, [0, 2]]])
+    # Everything is measured along rays from a centre a little above the
+    # middle, as a share of the way out to the skin.
+    centre = np.array([0.5 * (right[240, 0] + left[240, 0]), berry.length * 0.58])
+    rel = outline - centre
+    ang = np.arctan2(rel[:, 0], rel[:, 1])
+    order = np.argsort(ang)
+    ang, dist = ang[order], np.hypot(rel[:, 0], rel[:, 1])[order]
+
+    def reach(dx, dz):
+        theta = np.arctan2(dx, dz)
+        return theta, np.hypot(dx, dz) / np.maximum(np.interp(theta, ang, dist, period=2 * np.pi), 1e-6)
+
+    dx, dz = X - centre[0], Z - centre[1]
+    theta, t = reach(dx, dz)
+    # The pith: the same outline shrunk, narrower than long, its edge frayed.
+    _, t_pith = reach(dx * 1.8, dz)
+    wob = noise(theta * 4 + 30 * berry.redness, 5.5) - 0.5
+    pith = 1 - smoothstep(0.42, 0.62, t_pith + 0.12 * wob)
+    # The vessels from the stem down into the pith, under the cap.
+    neck = ((1 - smoothstep(0.12, 0.3, np.abs(dx) / (0.5 * berry.width))) *
+            smoothstep(0.0, 0.3, dz / berry.length))
+    pith = np.maximum(pith, 0.8 * neck)
+    # Strands: one to each seed, leaving the pith and bending towards the tip.
+    count = 30
+    a = (theta / (2 * np.pi) * count - 1.1 * np.sign(dx) * t ** 2 +
+         0.35 * (noise(t * 5, theta * 3 + 60) - 0.5))
+    nearest = np.round(a)
+    width = 0.15 * (1.25 - 0.7 * t) * (0.6 + 0.8 * noise(nearest * 3.1, 80.5))
+    strands = np.exp(-((a - nearest) / width) ** 2)
+    strands *= smoothstep(0.3, 0.5, t) * (1 - smoothstep(0.82, 0.95, t))
+    strands *= 0.55 + 0.45 * noise(nearest * 1.7, 90.5 + t * 3)
+    deep = np.array([0.36, 0.01, 0.013])
+    red = np.array([0.52, 0.028, 0.025])
+    pink = np.array([0.7, 0.2, 0.15])
+    pale = np.array([0.76, 0.5, 0.42])
+    outward = smoothstep(0.35, 0.88, t + 0.05 * (noise(theta * 9, t * 4 + 20) - 0.5))[..., None]
+    c = pink * (1 - outward) + red * outward
+    rim = smoothstep(0.86, 0.975, t)[..., None]
+    c = c * (1 - rim) + deep * rim
+    c = c * (1 - 0.9 * strands[..., None]) + pale * 0.9 * strands[..., None]
+    c = c * (1 - pith[..., None]) + pale * pith[..., None]
     grain = noise(X / MM * 2.2, Z / MM * 2.2)
-    c = c * (0.9 + 0.2 * grain[..., None])
-    return c
+    return c * (0.9 + 0.2 * grain[..., None])
 
 
 # ---------------------------------------------------------------- the table
 
 def wood_pictures(rng, noise, planks, length, width):
-    """One colour and one relief picture for all planks, side by side: each
-    plank is flat-sawn from its own log, with its own ring spacing, colour,
-    knots and wear."""
+    """Colour, relief and growth-ring pictures for all planks, side by side:
+    each plank is flat-sawn from its own log, with its own ring spacing,
+    colour, knots and wear. The rings are kept as a smooth phase (years from
+    the log's axis) and drawn sharp in the shader, since a ring edge drawn into
+    a picture is only as fine as the picture's pixels."""
     per_mm = 2.2
     h = int(width * 1000 * per_mm)
     w = int(length * 1000 * per_mm)
     colour = np.zeros((h * planks, w, 3), dtype=np.float32)
     relief = np.zeros((h * planks, w, 3), dtype=np.float32)
+    phase = np.zeros((h * planks, w), dtype=np.float32)
     u = (np.arange(w) + 0.5) / per_mm  # mm along the plank
     v = (np.arange(h) + 0.5) / per_mm - width * 500  # mm across, from the centre line
     U, V = np.meshgrid(u, v)
@@ -685,19 +767,26 @@ def wood_pictures(rng, noise, planks, length, width):
             du, dv = U - ku, V - kv
             # The grain parts around a knot.
             Vd = Vd + 2.2 * kr * kr * dv / (du * du * 0.25 + dv * dv + kr * kr)
+        # The fibres sway gently along the plank; slow in both directions, so
+        # a ring line stays one continuous line instead of breaking into steps
+        # where it runs along the plank's width.
+        Vd = (Vd + 1.6 * (noise(U / 90 + off, V / 40 + 3.3) - 0.5) +
+              0.5 * (noise(U / 23 + off, V / 17 + 9.1) - 0.5))
         rho = np.sqrt((Vd - centre) ** 2 + depth ** 2)
-        rho = rho + 1.8 * (noise(U / 60 + off, V / 9) - 0.5) + 0.6 * (noise(U / 7 + off, V / 2) - 0.5)
-        spacing = rng.uniform(3.0, 7.0) * (1 + 0.4 * (noise(rho / 30 + off, 3.7) - 0.5))
-        ring = np.mod(rho / spacing, 1.0)
-        late = smoothstep(0.45, 0.92, ring) ** 1.5 * (1 - smoothstep(0.94, 1.0, ring))
+        spacing = rng.uniform(3.0, 7.0) * 0.55
+        # Years differ in width. The phase must still grow with rho everywhere
+        # (the added terms' slopes stay below 1), or rings fold back on
+        # themselves into the closed islands of a contour map.
+        phase[k * h:(k + 1) * h] = (rho + 8 * (noise(rho / 30 + off, 3.7) - 0.5) +
+                                    2.5 * (noise(rho / 9 + off, 11.2) - 0.5)) / spacing
         pores = noise(U / 1.8 + off, V * 1.3) * 0.5 + noise(U / 25 + off, V * 3.1) * 0.5
         streak = 0.6 * noise(U / 150 + off, V / 1.2) + 0.4 * noise(U / 40 + off, V / 0.5)
         base = np.array([0.2, 0.095, 0.04]) * rng.uniform(0.75, 1.2)
         base = base * np.array([1.0, rng.uniform(0.9, 1.1), rng.uniform(0.8, 1.15)])
-        dark = base * np.array([0.5, 0.4, 0.34])
-        col = base[None, None] * (1 - late[..., None]) + dark[None, None] * late[..., None]
-        col = col * (0.78 + 0.4 * streak[..., None]) * (0.88 + 0.22 * pores[..., None])
-        bump = 0.6 * late + 0.15 * pores
+        col = (np.broadcast_to(base, U.shape + (3,)) * (0.78 + 0.4 * streak[..., None]) *
+               (0.88 + 0.22 * pores[..., None]))
+        bump = 0.15 * pores
+        rings = np.ones_like(U)
         for ku, kv, kr in knots:
             d = np.sqrt(((U - ku) / 1.4) ** 2 + (V - kv) ** 2)
             inside = 1 - smoothstep(kr * 0.8, kr * 1.1, d)
@@ -707,6 +796,7 @@ def wood_pictures(rng, noise, planks, length, width):
             halo = np.exp(-(d / (kr * 2.2)) ** 2) * (1 - inside)
             col = col * (1 - 0.25 * halo[..., None])
             bump = bump * (1 - inside) + inside * (0.3 + 0.3 * kring)
+            rings = rings * (1 - inside)
             # A small check across the knot.
             crack = np.exp(-((V - kv) / 0.35) ** 2) * (1 - smoothstep(kr * 0.3, kr * 1.6, np.abs(U - ku)))
             col = col * (1 - 0.7 * crack[..., None])
@@ -734,13 +824,15 @@ def wood_pictures(rng, noise, planks, length, width):
         colour[rows] = col
         relief[rows, :, 0] = bump
         relief[rows, :, 1] = np.clip(rough + 0.1 * scratches, 0, 1)
-    return image_from_array("wood colour", colour), image_from_array("wood relief", relief)
+        relief[rows, :, 2] = rings
+    return (image_from_array("wood colour", colour), image_from_array("wood relief", relief),
+            image_from_array("wood rings", np.repeat(phase[..., None], 3, axis=2)))
 
 
 def build_table(rng, noise):
     planks, length, width, gap = 6, 1.1, 0.125, 0.003
-    colour, relief = wood_pictures(rng, noise, planks, length, width)
-    mat = wood_material(colour, relief)
+    colour, relief, rings = wood_pictures(rng, noise, planks, length, width)
+    mat = wood_material(colour, relief, rings, length * 1000, planks * width * 1000)
     objs = []
     for k in range(planks):
         bpy.ops.mesh.primitive_cube_add(size=1)
@@ -803,6 +895,31 @@ def world_points(obj):
     return co @ m[:3, :3].T + m[:3, 3]
 
 
+def settle(skin, rot, centre, x, y, heights, rng, tries=14):
+    """Of a few ways the berry could come down at (x, y), the one that leaves
+    it lowest: a berry let go rolls off a rim or a neighbour's shoulder
+    until it lies, so none is left standing on its tip or balanced on an
+    edge."""
+    mesh = skin.data
+    co = np.empty(len(mesh.vertices) * 3)
+    mesh.vertices.foreach_get("co", co)
+    co = co.reshape(-1, 3)[::7] - np.array(centre)
+    best, best_z = rot, None
+    for k in range(tries):
+        if k == 0:
+            r = rot
+        else:
+            r = (Matrix.Rotation(rng.uniform(0, 2 * np.pi), 4, "Z") @
+                 Matrix.Rotation(math.radians(rng.uniform(60, 120)), 4, "Y") @
+                 Matrix.Rotation(rng.uniform(0, 2 * np.pi), 4, "Z"))
+        m = np.array(r)[:3, :3]
+        pts = co @ m.T + [x, y, 0.3]
+        z = float(np.mean(pts[:, 2])) - heights.drop(pts)
+        if best_z is None or z < best_z - 0.5 * MM:
+            best, best_z = r, z
+    return best
+
+
 def arrange(rng, noise, mats, heights):
     kinds = ["normal"] * 14 + ["wedge"] * 4 + ["misshapen"] * 2 + ["small"] * 3
     rng.shuffle(kinds)
@@ -843,6 +960,9 @@ def arrange(rng, noise, mats, heights):
                    Matrix.Rotation(math.radians(tilt), 4, "Y") @
                    Matrix.Rotation(rng.uniform(0, 2 * np.pi), 4, "Z"))
         centre = Vector((0, 0, berry.length * 0.5))
+        if not half:
+            rot = settle(parts[0], rot, centre, x, y, heights,
+                         np.random.default_rng([20170416, index]))
         for p in parts:
             link(p)
             p.matrix_world = Matrix.Translation(Vector((x, y, 0.3))) @ rot @ Matrix.Translation(-centre)
@@ -876,6 +996,19 @@ def build_room():
     for obj in panes:
         direction = Vector((0, 0, 0.03)) - obj.location
         obj.rotation_euler = direction.to_track_quat("-Z", "Y").to_euler()
+    # A second, smaller window further back on the same side: a little
+    # more light into the shadows, and the one the glaze on the far side of
+    # the dish mirrors.
+    for col in range(2):
+        light = bpy.data.lights.new(f"back pane {col}", "AREA")
+        light.shape = "RECTANGLE"
+        light.size, light.size_y = 0.38, 0.62
+        light.energy = 14
+        light.color = (0.98, 0.99, 1.0)
+        obj = link(bpy.data.objects.new(f"back pane {col}", light))
+        obj.location = (-1.05 + 0.24 * col, 0.95 + 0.29 * col, 0.45)
+        direction = Vector((0, 0, 0.03)) - obj.location
+        obj.rotation_euler = direction.to_track_quat("-Z", "Y").to_euler()
     # The room beyond: a pale wall opposite the window and a dim sky.
     bpy.ops.mesh.primitive_plane_add(size=2.5, location=(1.4, 0.2, 0.8), rotation=(0, math.radians(-90), 0))
     wall = bpy.context.active_object
@@ -895,7 +1028,7 @@ def build_camera(focus_z):
     cam.sensor_width = 36
     cam.sensor_fit = "HORIZONTAL"
     cam.dof.use_dof = True
-    cam.dof.aperture_fstop = 4.0
+    cam.dof.aperture_fstop = 6.3
     cam.dof.aperture_blades = 7
     cam.dof.aperture_rotation = math.radians(10)
     obj = link(bpy.data.objects.new("camera", cam))
@@ -911,10 +1044,9 @@ def build_compositor(scene):
     tree = scene.node_tree
     tree.nodes.clear()
     rl = tree.nodes.new("CompositorNodeRLayers")
-    # A little lateral colour and a soft darkening towards the corners.
-    lens = tree.nodes.new("CompositorNodeLensdist")
-    lens.inputs["Distort"].default_value = 0.0
-    lens.inputs["Dispersion"].default_value = 0.006
+    # A soft darkening towards the corners. (No lateral colour: the lens
+    # distortion node that makes it leaves a line of another colour along two
+    # edges of the frame.)
     mask = tree.nodes.new("CompositorNodeEllipseMask")
     mask.width = mask.height = 1.25
     blur = tree.nodes.new("CompositorNodeBlur")
@@ -928,10 +1060,9 @@ def build_compositor(scene):
     mix.blend_type = "MULTIPLY"
     out = tree.nodes.new("CompositorNodeComposite")
     links = tree.links
-    links.new(rl.outputs["Image"], lens.inputs["Image"])
     links.new(mask.outputs["Mask"], blur.inputs["Image"])
     links.new(blur.outputs["Image"], fade.inputs["Value"])
-    links.new(lens.outputs["Image"], mix.inputs[1])
+    links.new(rl.outputs["Image"], mix.inputs[1])
     links.new(fade.outputs["Value"], mix.inputs[2])
     links.new(mix.outputs["Image"], out.inputs["Image"])
 
@@ -953,7 +1084,7 @@ def configure(scene, args):
     c.transmission_bounces = 8
     c.caustics_reflective = False
     c.caustics_refractive = False
-    c.blur_glossy = 1.0
+    c.blur_glossy = 0.0  # keeps the window's reflection crisp
     c.sample_clamp_indirect = 4.0
     scene.render.threads_mode = "FIXED"
     scene.render.threads = 2
