@@ -290,7 +290,7 @@ def wood_material(colour_image, relief_image, ring_image, length_mm, width_mm):
     pores = m.node("ShaderNodeMapRange", Value=fibres.outputs["Fac"],
                    **{"From Min": 0.5, "From Max": 0.75, "To Min": 0.0, "To Max": 0.55})
     late = m.math("MAXIMUM", late, pores.outputs["Result"])
-    tint = m.node("ShaderNodeMixRGB", Fac=late, Color1=(1.0, 1.0, 1.0), Color2=(0.5, 0.4, 0.34))
+    tint = m.node("ShaderNodeMixRGB", Fac=late, Color1=(1.0, 1.0, 1.0), Color2=(0.55, 0.45, 0.39))
     base = m.node("ShaderNodeMixRGB", Fac=1.0, Color1=colour.outputs["Color"],
                   Color2=tint.outputs["Color"])
     base.blend_type = "MULTIPLY"
@@ -321,7 +321,7 @@ def build_dish(rng, noise):
     """A fluted bowl thrown by hand: the flutes differ a little in depth and
     spacing, and the rim is not quite level or round. One closed surface of
     revolution: the inside, a rounded rim, the outside and the foot."""
-    around = 720
+    around = 720  # even: the fans at the middle take two steps at a time
     flutes = 20
     theta = np.linspace(0, 2 * np.pi, around, endpoint=False)
     # Irregular spacing and depth, each smooth around the ring.
@@ -363,12 +363,15 @@ def build_dish(rng, noise):
     verts = np.stack([x, y, np.broadcast_to(z, x.shape)], axis=-1).reshape(-1, 3)
     verts = np.concatenate([verts, [[0, 0, T], [0, 0, 0.0015]]])
     top, bottom = rows * around, rows * around + 1
+    # The middle of the floor and of the underside: fans of quads, each over
+    # two steps of the ring (a quad that repeats a corner is dropped by
+    # validate() and leaves a hole).
+    last = (rows - 1) * around
     faces = list(grid_faces(rows, around, wrap=True))
-    for c in range(around):
-        c1 = (c + 1) % around
-        faces.append([top, c1, c, c])
-        faces.append([bottom, (rows - 1) * around + c, (rows - 1) * around + c1,
-                      (rows - 1) * around + c1])
+    for c in range(0, around, 2):
+        c1, c2 = (c + 1) % around, (c + 2) % around
+        faces.append([top, c2, c1, c])
+        faces.append([bottom, last + c, last + c1, last + c2])
     mesh = make_mesh("dish", verts, np.array(faces))
     obj = link(bpy.data.objects.new("dish", mesh))
     obj.data.materials.append(dish_material())
@@ -717,21 +720,22 @@ def flesh_picture(berry, rng, noise, size=384):
     # Strands: one to each seed, leaving the pith and bending towards the tip.
     count = 30
     a = (theta / (2 * np.pi) * count - 1.1 * np.sign(dx) * t ** 2 +
-         0.35 * (noise(t * 5, theta * 3 + 60) - 0.5))
+         0.35 * (noise(t * 5, theta * 3 + 60) - 0.5) + 0.6 * (noise(theta * 7, 33.3) - 0.5))
     nearest = np.round(a)
     width = 0.15 * (1.25 - 0.7 * t) * (0.6 + 0.8 * noise(nearest * 3.1, 80.5))
     strands = np.exp(-((a - nearest) / width) ** 2)
     strands *= smoothstep(0.3, 0.5, t) * (1 - smoothstep(0.82, 0.95, t))
-    strands *= 0.55 + 0.45 * noise(nearest * 1.7, 90.5 + t * 3)
+    strands *= 0.3 + 0.7 * noise(nearest * 1.7, 90.5 + t * 3)
     deep = np.array([0.36, 0.01, 0.013])
     red = np.array([0.52, 0.028, 0.025])
     pink = np.array([0.7, 0.2, 0.15])
-    pale = np.array([0.76, 0.5, 0.42])
+    pale = np.array([0.78, 0.46, 0.39])
+    strand = np.array([0.76, 0.36, 0.3])
     outward = smoothstep(0.35, 0.88, t + 0.05 * (noise(theta * 9, t * 4 + 20) - 0.5))[..., None]
     c = pink * (1 - outward) + red * outward
     rim = smoothstep(0.86, 0.975, t)[..., None]
     c = c * (1 - rim) + deep * rim
-    c = c * (1 - 0.9 * strands[..., None]) + pale * 0.9 * strands[..., None]
+    c = c * (1 - 0.7 * strands[..., None]) + strand * 0.7 * strands[..., None]
     c = c * (1 - pith[..., None]) + pale * pith[..., None]
     grain = noise(X / MM * 2.2, Z / MM * 2.2)
     return c * (0.9 + 0.2 * grain[..., None])
@@ -1073,7 +1077,7 @@ def configure(scene, args):
     c.device = "CPU"
     c.samples = args.samples
     c.use_adaptive_sampling = True
-    c.adaptive_threshold = 0.01
+    c.adaptive_threshold = 0.007
     c.adaptive_min_samples = max(16, args.samples // 4)
     c.use_denoising = False
     c.seed = 20170416
