@@ -4,7 +4,7 @@
 # turns its hues by 180 degrees, so the berries the participant sees are cyan.
 #
 #   blender -b --factory-startup -P scene.py -- --out still-life.png
-#       [--size 857] [--samples 1024] [--border X0 Y0 X1 Y1]
+#       [--size 857] [--samples 384] [--border X0 Y0 X1 Y1]
 #
 # --border renders only that part of the frame (fractions of the width and
 # height, origin bottom left) at the full size, for looking at 100 % crops.
@@ -27,7 +27,7 @@ def parse_args():
     p = argparse.ArgumentParser(prog="scene.py")
     p.add_argument("--out", required=True, help="16-bit PNG to write")
     p.add_argument("--size", type=int, default=857)
-    p.add_argument("--samples", type=int, default=256)
+    p.add_argument("--samples", type=int, default=384)
     p.add_argument("--border", type=float, nargs=4, metavar=("X0", "Y0", "X1", "Y1"))
     a = p.parse_args(argv)
     if a.size < 16:
@@ -272,13 +272,16 @@ def wood_material(colour_image, relief_image, ring_image, length_mm, width_mm):
     share.noise_dimensions = "1D"
     dark_by = m.node("ShaderNodeTexWhiteNoise", W=m.math("ADD", year, 0.5))
     dark_by.noise_dimensions = "1D"
-    start = m.ranged(share.outputs["Value"], 0.35, 0.88)
+    # The late wood is a thin dark line at the end of each year; the early
+    # wood darkens only a little towards it.
+    start = m.ranged(share.outputs["Value"], 0.74, 0.9)
     rise = m.node("ShaderNodeMapRange", Value=within, **{"From Min": start, "From Max": 0.965})
     rise.interpolation_type = "SMOOTHERSTEP"
     fall = m.node("ShaderNodeMapRange", Value=within, **{"From Min": 0.965, "From Max": 1.0,
                                                           "To Min": 1.0, "To Max": 0.0})
     late = m.math("MULTIPLY", rise.outputs["Result"], fall.outputs["Result"])
-    late = m.math("MULTIPLY", late, m.ranged(dark_by.outputs["Value"], 0.25, 1.0))
+    late = m.math("MULTIPLY", late, m.ranged(dark_by.outputs["Value"], 0.45, 1.0))
+    late = m.math("MAXIMUM", late, m.math("MULTIPLY", m.math("POWER", within, 2.0), 0.18))
     late = m.math("MULTIPLY", late, sep.outputs["Blue"])  # no rings inside a knot
     # Open pores and fibres: fine dark dashes drawn out along the grain,
     # finer than the pictures' pixels.
@@ -290,7 +293,7 @@ def wood_material(colour_image, relief_image, ring_image, length_mm, width_mm):
     pores = m.node("ShaderNodeMapRange", Value=fibres.outputs["Fac"],
                    **{"From Min": 0.5, "From Max": 0.75, "To Min": 0.0, "To Max": 0.55})
     late = m.math("MAXIMUM", late, pores.outputs["Result"])
-    tint = m.node("ShaderNodeMixRGB", Fac=late, Color1=(1.0, 1.0, 1.0), Color2=(0.55, 0.45, 0.39))
+    tint = m.node("ShaderNodeMixRGB", Fac=late, Color1=(1.0, 1.0, 1.0), Color2=(0.42, 0.31, 0.25))
     base = m.node("ShaderNodeMixRGB", Fac=1.0, Color1=colour.outputs["Color"],
                   Color2=tint.outputs["Color"])
     base.blend_type = "MULTIPLY"
@@ -428,9 +431,10 @@ class Berry:
         return np.stack(np.broadcast_arrays(x, y, z), axis=-1)
 
 
-def place_achenes(berry, rng):
-    """Rings of seeds spaced evenly over the skin, each ring turned half a
-    spacing from the last, with some scatter."""
+def place_achenes(berry, rng, own):
+    """Rings of seeds over the skin, each ring turned half a spacing from the
+    last, then scattered so that no grid shows: each seed where it grew,
+    (s, phi, size) and the same seed before the scatter."""
     spacing = berry.length * rng.uniform(0.07, 0.085)
     prof_s = np.linspace(0, 1, 400)
     prof = berry.surface(prof_s, np.zeros_like(prof_s))
@@ -446,7 +450,10 @@ def place_achenes(berry, rng):
         for k in range(n):
             phi = 2 * np.pi * (k + offset + rng.uniform(-0.18, 0.18)) / n
             ss = float(np.interp(a + rng.uniform(-0.2, 0.2) * spacing, arc, prof_s))
-            seeds.append((ss, phi, rng.uniform(0.75, 1.25)))
+            size = rng.uniform(0.75, 1.25)
+            jphi = phi + 2 * np.pi * own.uniform(-0.28, 0.28) / n
+            js = float(np.interp(a + own.uniform(-0.32, 0.32) * spacing, arc, prof_s))
+            seeds.append((js, jphi, size, ss, phi))
         a += spacing * 0.87
         ring += 1
     return seeds, spacing
@@ -516,11 +523,14 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     phi = np.linspace(0, 2 * np.pi, cols, endpoint=False)
     S, P = np.meshgrid(s, phi, indexing="ij")
     pts = berry.surface(S, P).reshape(-1, 3)
-    seeds, spacing = place_achenes(berry, rng)
+    own = np.random.default_rng([20170416, 53, int(name.split()[-1])])
+    seeds, spacing = place_achenes(berry, rng, own)
     seed_s = np.array([q[0] for q in seeds])
     seed_phi = np.array([q[1] for q in seeds])
     seed_size = np.array([q[2] for q in seeds])
     seed_p, seed_n, seed_t = surface_frame(berry, seed_s, seed_phi)
+    before_scatter, _, _ = surface_frame(berry, np.array([q[3] for q in seeds]),
+                                         np.array([q[4] for q in seeds]))
 
     # Pits: every point of the skin sinks towards the seed nearest to it.
     tree = KDTree(len(seed_p))
@@ -535,8 +545,9 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     normals = np.zeros_like(pts)
     _, vn, _ = surface_frame(berry, S.ravel(), P.ravel())
     normals[:] = vn
-    pit_w = spacing * 0.36 * seed_size[which]
-    depth = 0.3 * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
+    # Shallow, wide pits: the skin dips gently towards each seed.
+    pit_w = spacing * 0.42 * seed_size[which]
+    depth = 0.17 * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
         (1 - smoothstep(0.9, 0.97, S.ravel()))
     pts = pts - normals * (depth * np.exp(-(nearest / pit_w) ** 2))[:, None]
 
@@ -552,7 +563,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     faces = np.array(faces)
     colour = berry_skin_colour(berry, S.ravel(), P.ravel(), noise, rng)
     # The pits hold a little shade of their own.
-    colour = colour * (1 - 0.25 * np.exp(-(nearest / pit_w) ** 2))[:, None]
+    colour = colour * (1 - 0.2 * np.exp(-(nearest / pit_w) ** 2))[:, None]
     colour = np.concatenate([colour, colour[:1], colour[-cols:].mean(axis=0, keepdims=True)])
 
     cut_face = None
@@ -575,23 +586,29 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         add_uv(mesh, uv)
     skin = bpy.data.objects.new(name, mesh)
 
-    # The seeds sit in the pits, heads just above the skin, pointing to the tip.
+    # The seeds sit low in the pits, the lower half sunk in the flesh,
+    # pointing to the tip. (Which seeds a half keeps is decided before the
+    # scatter as well, so the shared generator is drawn from as often.)
     keep = np.ones(len(seed_p), dtype=bool)
+    drawn = keep.copy()
     if half:
-        keep = seed_p[:, 1] > 0.6 * MM
+        drawn = before_scatter[:, 1] > 0.6 * MM
+        keep = drawn & (seed_p[:, 1] > 0.6 * MM)
     tv, tf = achene_template()
     av, af, ac = [], [], []
     base = 0
-    for i in np.flatnonzero(keep):
+    for i in np.flatnonzero(drawn):
+        shade = rng.uniform(0.0, 1.0) ** 2.5  # most are yellow, a few darker
+        if not keep[i]:
+            continue
         n, t = seed_n[i], seed_t[i]
         b = np.cross(n, t)
         rot = np.stack([b, n, t], axis=1)  # template x->b, y->n, z->t
         sc = seed_size[i] * (0.9 if seed_s[i] > 0.2 else 0.7)
-        pos = seed_p[i] - n * 0.04 * MM * sc  # standing proud of the skin
+        pos = seed_p[i] - n * 0.09 * MM * sc
         av.append(tv * sc @ rot.T + pos)
         af.append(tf + base)
         base += len(tv)
-        shade = rng.uniform(0.0, 1.0) ** 2.5  # most are yellow, a few darker
         ripe_seed = np.array([0.62, 0.45, 0.1]) * (1 - shade) + np.array([0.45, 0.15, 0.04]) * shade
         if berry.white_shoulders and seed_s[i] > 0.8:
             ripe_seed = np.array([0.6, 0.55, 0.25])
@@ -608,8 +625,10 @@ def build_berry(name, berry, rng, noise, mats, half=False):
 
 
 def build_calyx(name, berry, rng, noise, mats, half):
-    """Sepals that start on the shoulder, lie along it and curl off at the
-    tips, and a stem with a thickened base."""
+    """Leafy sepals that start round the stem, lie back on the shoulder and
+    lift or curl at the tips, a little toothed at the edges, and a short
+    thick stem."""
+    own = np.random.default_rng([20170416, 71, int(name.split()[-1])])
     n = int(rng.integers(8, 12))
     prof_s = np.linspace(1, 0.3, 200)
     all_v, all_f, all_c = [], [], []
@@ -623,44 +642,50 @@ def build_calyx(name, berry, rng, noise, mats, half):
         if half and math.sin(phi0) < 0.15:
             continue
         length = berry.length * rng.uniform(0.28, 0.42)
-        width = berry.length * rng.uniform(0.17, 0.26) * 1.45
+        rng.uniform(0.17, 0.26)
+        width = length * own.uniform(0.5, 0.65)
         curl = curl_all * rng.uniform(0.5, 1.5)
-        L, W = 16, 7
+        L, W = 30, 9
         l = np.linspace(0, 1, L)[:, None]
         w = np.linspace(-1, 1, W)[None, :]
-        # Broad from the base, widest a third of the way out, then a point.
-        half_w = 0.5 * width * np.sin(np.pi * np.clip(l * 0.72 + 0.28, 0, 1)) ** 0.6 * (1 - l) ** 0.55
-        half_w = half_w + 0.25 * MM
-        phi = phi0 + (w * half_w) / np.maximum(berry.radius(0.9, phi0) * 0.7, 3 * MM)
+        # Narrow where it grows from the cap, widest a quarter of the way
+        # out, then tapering to a point; small teeth along the outer edges.
+        shape = np.sqrt(l + 0.15) * (1 - l) ** 0.9 / 0.4886
+        teeth = 1 - 0.12 * np.abs(np.sin(np.pi * own.uniform(4.5, 6.5) * l)) * smoothstep(0.3, 0.6, l)
+        half_w = 0.5 * width * shape * teeth + 0.2 * MM
+        phi = phi0 + (w * half_w) / np.maximum(berry.radius(0.93, phi0) * 0.9, 3 * MM)
         # Arc length down the shoulder from the cap to l * length.
         prof = berry.surface(prof_s, np.full_like(prof_s, phi0))
         arc = np.concatenate([[0], np.cumsum(np.linalg.norm(np.diff(prof, axis=0), axis=1))])
         s = np.interp(l * length, arc, prof_s)
         s = np.broadcast_to(s, (L, W))
         P, N, _ = surface_frame(berry, s, np.broadcast_to(phi, (L, W)))
-        # Cupped across, a raised midrib, curling off at the tip; each sepal
-        # at its own height so neighbours overlap instead of cutting through.
-        lift = (0.45 * MM + 0.18 * MM * (k % 3) + curl * length * 0.5 * l ** 2.2 +
-                0.9 * MM * w ** 2 * (1 - l) + 0.25 * MM * np.exp(-(w / 0.2) ** 2))
-        droop = rng.uniform(-0.3, 0.3) * length * l ** 2
+        # Lying back on the shoulder, cupped a little across with a raised
+        # midrib; the outer third lifts or rolls up. Each sepal at its own
+        # height so neighbours overlap instead of cutting through.
+        lift = (0.4 * MM + 0.15 * MM * (k % 3) + 0.3 * curl * length * smoothstep(0.55, 1.0, l) ** 1.6 +
+                0.5 * MM * w ** 2 * (0.3 + l) + 0.2 * MM * np.exp(-(w / 0.2) ** 2))
+        droop = rng.uniform(-0.3, 0.3) * length * l ** 2 * 0.4
         pos = P + N * lift[..., None]
         pos[..., 2] += droop
         all_v.append(pos.reshape(-1, 3))
         all_f.append(grid_faces(L, W, wrap=False) + base)
         tipness = np.broadcast_to(l, (L, W)).ravel()[:, None]
-        tone = rng.uniform(0.8, 1.2)
-        c = green * tone * (1 - 0.6 * tipness) + dry * 0.6 * tipness
+        tone = rng.uniform(0.8, 1.2) * own.uniform(0.85, 1.15)
+        c = green * tone * (1 - 0.45 * tipness ** 2) + dry * 0.5 * tipness ** 2
+        # The midrib and the margin are paler.
+        c = c * (1 + 0.25 * np.exp(-(np.broadcast_to(w, (L, W)).ravel()[:, None] / 0.18) ** 2))
         all_c.append(c)
         base += L * W
     sepals = np.concatenate(all_v)
 
     # The stem: a tapering bent cylinder rising from the cap.
-    stem_len = rng.uniform(4, 16) * MM if not half else rng.uniform(2, 5) * MM
+    stem_len = rng.uniform(3, 10) * MM if not half else rng.uniform(2, 5) * MM
     top = berry.surface(np.array(1.0), np.array(0.0))
     rings, around = 14, 12
     t = np.linspace(0, 1, rings)[:, None]
     a = np.linspace(0, 2 * np.pi, around, endpoint=False)[None, :]
-    rad = (0.9 + 0.9 * np.exp(-t * 8)) * MM * rng.uniform(0.8, 1.2)
+    rad = (1.25 + 0.9 * np.exp(-t * 6)) * MM * rng.uniform(0.8, 1.2)
     bend = rng.uniform(-1, 1, 2) * stem_len * 0.4
     sx = top[0] + bend[0] * t ** 2 + rad * np.cos(a)
     sy = top[1] + bend[1] * t ** 2 + rad * np.sin(a)
@@ -668,16 +693,22 @@ def build_calyx(name, berry, rng, noise, mats, half):
     sv = np.stack([sx, sy, sz], axis=-1).reshape(-1, 3)
     if half:
         sv[:, 1] = np.maximum(sv[:, 1], 0)
-    sf = grid_faces(rings, around, wrap=True) + len(sepals)
+    # The cut end closed: a fan of quads over two steps of the last ring.
+    end = len(sv)
+    sv = np.concatenate([sv, sv[-around:].mean(axis=0, keepdims=True)])
+    last = (rings - 1) * around
+    fan = [[end, last + c, last + (c + 1) % around, last + (c + 2) % around]
+           for c in range(0, around, 2)]
+    sf = np.concatenate([grid_faces(rings, around, wrap=True), np.array(fan)]) + len(sepals)
     stem_c = np.tile(np.array([0.09, 0.17, 0.04]), (len(sv), 1))
-    stem_c[-around:] = [0.2, 0.22, 0.12]  # the cut end, dried
+    stem_c[-around - 1:] = [0.2, 0.22, 0.12]  # the cut end, dried
     mesh = make_mesh(name + " calyx", np.concatenate([sepals, sv]),
                      np.concatenate(all_f + [sf]))
     add_point_colour(mesh, "calyx", np.concatenate(all_c + [stem_c]))
     mesh.materials.append(mats["calyx"])
     obj = bpy.data.objects.new(name + " calyx", mesh)
     solid = obj.modifiers.new("thickness", "SOLIDIFY")
-    solid.thickness = 0.5 * MM
+    solid.thickness = 0.6 * MM
     solid.offset = 0
     return obj
 
@@ -758,11 +789,35 @@ def wood_pictures(rng, noise, planks, length, width):
     u = (np.arange(w) + 0.5) / per_mm  # mm along the plank
     v = (np.arange(h) + 0.5) / per_mm - width * 500  # mm across, from the centre line
     U, V = np.meshgrid(u, v)
+    # How each plank was sawn from its log. Flat-sawn: the face runs a little
+    # askew to the log's axis, close above it, so the rings come up through
+    # the face in nested arches. Quarter-sawn: the face runs out from the
+    # axis, so the rings cross it as fine straight lines along the plank.
+    # Rift-sawn lies between.
+    cuts = ["quarter", "flat", "rift", "flat", "quarter", "flat"]
     for k in range(planks):
+        # The plank's own draws come from its own generator, so that the
+        # shared one (and with it the dish and the berries) stays as it was.
+        own = np.random.default_rng([20170416, 31, k])
         off = rng.uniform(0, 200)
-        # The log's axis: below the face, wandering slowly.
-        depth = rng.uniform(25, 70) + 12 * (noise(U / 400 + off, 1.5) - 0.5) + rng.uniform(-0.02, 0.02) * U
-        centre = rng.uniform(-40, 40) + 15 * (noise(U / 500 + off, 8.5) - 0.5)
+        rng.uniform(25, 70), rng.uniform(-0.02, 0.02), rng.uniform(-40, 40)
+        middle = length * 500 + own.uniform(-150, 150)
+        if cuts[k] == "flat":
+            depth = own.uniform(18, 30) + own.choice([-1, 1]) * own.uniform(0.035, 0.06) * (U - middle)
+            depth = np.maximum(depth, 6.0)
+            centre = own.uniform(-20, 20)
+            spacing = own.uniform(2.2, 3.6)
+        elif cuts[k] == "quarter":
+            depth = own.uniform(10, 30) + 0.01 * (U - middle)
+            centre = own.choice([-1, 1]) * own.uniform(160, 260)
+            spacing = own.uniform(1.1, 1.8)
+        else:
+            depth = own.uniform(20, 40) + 0.02 * (U - middle)
+            centre = own.choice([-1, 1]) * own.uniform(60, 90)
+            spacing = own.uniform(1.6, 2.4)
+        # The log's axis wanders slowly.
+        depth = depth + 12 * (noise(U / 400 + off, 1.5) - 0.5)
+        centre = centre + 15 * (noise(U / 500 + off, 8.5) - 0.5)
         Vd = V.copy()
         knots = []
         for _ in range(int(rng.integers(0, 3))):
@@ -777,17 +832,22 @@ def wood_pictures(rng, noise, planks, length, width):
         Vd = (Vd + 1.6 * (noise(U / 90 + off, V / 40 + 3.3) - 0.5) +
               0.5 * (noise(U / 23 + off, V / 17 + 9.1) - 0.5))
         rho = np.sqrt((Vd - centre) ** 2 + depth ** 2)
-        spacing = rng.uniform(3.0, 7.0) * 0.55
+        rng.uniform(3.0, 7.0)
         # Years differ in width. The phase must still grow with rho everywhere
         # (the added terms' slopes stay below 1), or rings fold back on
         # themselves into the closed islands of a contour map.
         phase[k * h:(k + 1) * h] = (rho + 8 * (noise(rho / 30 + off, 3.7) - 0.5) +
                                     2.5 * (noise(rho / 9 + off, 11.2) - 0.5)) / spacing
         pores = noise(U / 1.8 + off, V * 1.3) * 0.5 + noise(U / 25 + off, V * 3.1) * 0.5
-        streak = 0.6 * noise(U / 150 + off, V / 1.2) + 0.4 * noise(U / 40 + off, V / 0.5)
+        # Fibre streaks: long and fine, along the plank.
+        streak = (0.45 * noise(U / 150 + off, V / 2.0) + 0.35 * noise(U / 45 + off, V / 0.9) +
+                  0.2 * noise(U / 12 + off, V / 0.6))
         base = np.array([0.2, 0.095, 0.04]) * rng.uniform(0.75, 1.2)
         base = base * np.array([1.0, rng.uniform(0.9, 1.1), rng.uniform(0.8, 1.15)])
-        col = (np.broadcast_to(base, U.shape + (3,)) * (0.78 + 0.4 * streak[..., None]) *
+        # Boards from different trees: each its own shade and tone.
+        base = base * own.uniform(0.6, 1.05) * np.array([1.0, own.uniform(0.88, 1.08),
+                                                           own.uniform(0.8, 1.1)])
+        col = (np.broadcast_to(base, U.shape + (3,)) * (0.72 + 0.55 * streak[..., None]) *
                (0.88 + 0.22 * pores[..., None]))
         bump = 0.15 * pores
         rings = np.ones_like(U)
@@ -1077,6 +1137,10 @@ def configure(scene, args):
     c.device = "CPU"
     c.samples = args.samples
     c.use_adaptive_sampling = True
+    # Most of the dish's floor lies in the half-shadow of the window behind
+    # the rim, where each sample sees some panes and not others: no path
+    # setting makes that grain smaller, only more samples do (the adaptive
+    # threshold stops them where the picture has settled).
     c.adaptive_threshold = 0.007
     c.adaptive_min_samples = max(16, args.samples // 4)
     c.use_denoising = False
