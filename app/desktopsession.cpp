@@ -2,6 +2,8 @@
 
 #include "xkbautorepeat.h"
 
+#include <xcbconnection.h>
+
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -17,12 +19,8 @@ void prepareSessionEnvironment() {
 }
 
 bool adjustToWindowSystem() {
-    // The offscreen platform answers to the X11 interface too, without a
-    // connection of its own: only xcb has a keyboard to adjust.
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return false;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    // Only xcb has a keyboard to adjust.
+    xcb_connection_t *connection = ui::xcbConnection();
     if (!connection)
         return false;
     // Qt's platform plugin has set up XKB on this connection already.

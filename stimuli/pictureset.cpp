@@ -53,4 +53,10 @@ const QImage &PictureSet::reference() const {
     return m_reference;
 }
 
+QList<QImage> PictureSet::all() const {
+    QList<QImage> pictures{m_reference};
+    pictures.append(QList<QImage>(m_levels.begin(), m_levels.end()));
+    return pictures;
+}
+
 } // namespace ombrevast::stimuli

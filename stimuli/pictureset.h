@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 
 #include <array>
 #include <stdexcept>
@@ -25,6 +26,8 @@ public:
     // levelIndex 1..13.
     const QImage &level(int levelIndex) const;
     const QImage &reference() const;
+    // All fourteen: the reference, then levels 1..13.
+    QList<QImage> all() const;
 
 private:
     std::array<QImage, 13> m_levels;

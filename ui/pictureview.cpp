@@ -1,8 +1,8 @@
 #include "pictureview.h"
 
 #include "serverpictures.h"
+#include "xcbconnection.h"
 
-#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -11,19 +11,6 @@
 #include <utility>
 
 namespace ombrevast::ui {
-
-namespace {
-
-xcb_connection_t *xcbConnection() {
-    // The offscreen platform answers to the X11 interface as well, with no
-    // connection behind it.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-} // namespace
 
 PictureView::PictureView(QWidget *parent)
     : QWidget(parent) {}

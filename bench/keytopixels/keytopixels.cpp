@@ -277,9 +277,7 @@ int main(int argc, char **argv) {
     }
     QTest::qWait(200);
     const long long serverBefore = serverResidentKiB();
-    QList<QImage> kept{pictures.reference()};
-    for (int level = 1; level <= 13; ++level)
-        kept.append(pictures.level(level));
+    const QList<QImage> kept = pictures.all();
     form.stimulusView()->keepOnServer(kept);
     form.stimulusView()->update();
     if (!QTest::qWaitFor([&] { return form.stimulusView()->keptOnServer(); }, 5000)) {

@@ -15,13 +15,6 @@ using ombrevast::ui::testing::pictures;
 
 namespace {
 
-QList<QImage> allPictures() {
-    QList<QImage> all{pictures().reference()};
-    for (int level = 1; level <= 13; ++level)
-        all.append(pictures().level(level));
-    return all;
-}
-
 QImage uniform(QSize size, QRgb colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -61,7 +54,7 @@ private slots:
         m_host->resize(877, 877);
         m_view = new PictureView(m_host);
         m_view->setGeometry(10, 10, 857, 857);
-        m_view->keepOnServer(allPictures());
+        m_view->keepOnServer(pictures().all());
         m_view->setPicture(pictures().reference());
         m_host->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_host));
@@ -75,7 +68,7 @@ private slots:
         if (!atScaleOne())
             QSKIP("at a scale factor of 1 only");
         QVERIFY(QTest::qWaitFor([&] { return m_view->keptOnServer(); }, 5000));
-        for (const QImage &picture : allPictures()) {
+        for (const QImage &picture : pictures().all()) {
             m_view->setPicture(picture);
             QVERIFY(m_view->shownFromServer());
             QVERIFY(m_view->paintedAt().has_value());

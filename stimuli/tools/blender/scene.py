@@ -1044,35 +1044,32 @@ def arrange(rng, noise, mats, heights):
 
 # ---------------------------------------------------------------- light, lens
 
+def window_pane(name, size, energy, colour, location):
+    """One pane of a window: a rectangular area light facing the dish."""
+    light = bpy.data.lights.new(name, "AREA")
+    light.shape = "RECTANGLE"
+    light.size, light.size_y = size
+    light.energy = energy
+    light.color = colour
+    obj = link(bpy.data.objects.new(name, light))
+    obj.location = location
+    direction = Vector((0, 0, 0.03)) - obj.location
+    obj.rotation_euler = direction.to_track_quat("-Z", "Y").to_euler()
+    return obj
+
+
 def build_room():
     # A window on the left: four panes with bars between them, seen in the glaze.
-    panes = []
     for row in range(2):
         for col in range(2):
-            light = bpy.data.lights.new(f"pane {row}{col}", "AREA")
-            light.shape = "RECTANGLE"
-            light.size, light.size_y = 0.42, 0.55
-            light.energy = 30
-            light.color = (1.0, 0.99, 0.97)
-            obj = link(bpy.data.objects.new(f"pane {row}{col}", light))
-            obj.location = (-1.25, -0.05 + (col - 0.5) * 0.47, 0.75 + (row - 0.5) * 0.6)
-            panes.append(obj)
-    for obj in panes:
-        direction = Vector((0, 0, 0.03)) - obj.location
-        obj.rotation_euler = direction.to_track_quat("-Z", "Y").to_euler()
+            window_pane(f"pane {row}{col}", (0.42, 0.55), 30, (1.0, 0.99, 0.97),
+                        (-1.25, -0.05 + (col - 0.5) * 0.47, 0.75 + (row - 0.5) * 0.6))
     # A second, smaller window further back on the same side: a little
     # more light into the shadows, and the one the glaze on the far side of
     # the dish mirrors.
     for col in range(2):
-        light = bpy.data.lights.new(f"back pane {col}", "AREA")
-        light.shape = "RECTANGLE"
-        light.size, light.size_y = 0.38, 0.62
-        light.energy = 14
-        light.color = (0.98, 0.99, 1.0)
-        obj = link(bpy.data.objects.new(f"back pane {col}", light))
-        obj.location = (-1.05 + 0.24 * col, 0.95 + 0.29 * col, 0.45)
-        direction = Vector((0, 0, 0.03)) - obj.location
-        obj.rotation_euler = direction.to_track_quat("-Z", "Y").to_euler()
+        window_pane(f"back pane {col}", (0.38, 0.62), 14, (0.98, 0.99, 1.0),
+                    (-1.05 + 0.24 * col, 0.95 + 0.29 * col, 0.45))
     # The room beyond: a pale wall opposite the window and a dim sky.
     bpy.ops.mesh.primitive_plane_add(size=2.5, location=(1.4, 0.2, 0.8), rotation=(0, math.radians(-90), 0))
     wall = bpy.context.active_object
