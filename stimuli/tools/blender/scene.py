@@ -4,7 +4,7 @@
 # turns its hues by 180 degrees, so the berries the participant sees are cyan.
 #
 #   blender -b --factory-startup -P scene.py -- --out still-life.png
-#       [--size 857] [--samples 640] [--border X0 Y0 X1 Y1]
+#       [--size 857] [--samples 1280] [--border X0 Y0 X1 Y1]
 #
 # --border renders only that part of the frame (fractions of the width and
 # height, origin bottom left) at the full size, for looking at 100 % crops.
@@ -27,7 +27,7 @@ def parse_args():
     p = argparse.ArgumentParser(prog="scene.py")
     p.add_argument("--out", required=True, help="16-bit PNG to write")
     p.add_argument("--size", type=int, default=857)
-    p.add_argument("--samples", type=int, default=640)
+    p.add_argument("--samples", type=int, default=1280)
     p.add_argument("--border", type=float, nargs=4, metavar=("X0", "Y0", "X1", "Y1"))
     a = p.parse_args(argv)
     if a.size < 16:
@@ -231,6 +231,13 @@ def achene_material():
     return m.mat
 
 
+def water_material():
+    m = Nodes("water")
+    m.principled(**{"Base Color": (1.0, 1.0, 1.0), "Transmission": 1.0, "IOR": 1.333,
+                    "Roughness": 0.0, "Specular": 0.5})
+    return m.mat
+
+
 def calyx_material():
     m = Nodes("calyx")
     colour = m.attribute("calyx")
@@ -272,20 +279,25 @@ def wood_material(colour_image, relief_image, ring_image, length_mm, width_mm):
     share.noise_dimensions = "1D"
     dark_by = m.node("ShaderNodeTexWhiteNoise", W=m.math("ADD", year, 0.5))
     dark_by.noise_dimensions = "1D"
-    # The late wood is a thin dark line at the end of each year; the early
-    # wood darkens only a little towards it.
-    start = m.ranged(share.outputs["Value"], 0.74, 0.9)
-    rise = m.node("ShaderNodeMapRange", Value=within, **{"From Min": start, "From Max": 0.965})
-    rise.interpolation_type = "SMOOTHERSTEP"
-    fall = m.node("ShaderNodeMapRange", Value=within, **{"From Min": 0.965, "From Max": 1.0,
+    # Each year the wood darkens gradually from the pale early wood into a
+    # band of dense late wood, which ends sharply where the next spring's
+    # wood begins. The band is not evenly dark along the grain: its colour
+    # comes and goes with the fibres.
+    uv = m.node("ShaderNodeTexCoord")
+    start = m.ranged(share.outputs["Value"], 0.45, 0.72)
+    rise = m.node("ShaderNodeMapRange", Value=within, **{"From Min": start, "From Max": 0.97})
+    rise.interpolation_type = "SMOOTHSTEP"
+    fall = m.node("ShaderNodeMapRange", Value=within, **{"From Min": 0.97, "From Max": 1.0,
                                                           "To Min": 1.0, "To Max": 0.0})
     late = m.math("MULTIPLY", rise.outputs["Result"], fall.outputs["Result"])
-    late = m.math("MULTIPLY", late, m.ranged(dark_by.outputs["Value"], 0.45, 1.0))
-    late = m.math("MAXIMUM", late, m.math("MULTIPLY", m.math("POWER", within, 2.0), 0.18))
+    along = m.node("ShaderNodeMapping", Vector=uv.outputs["UV"],
+                   Scale=(length_mm / 60.0, width_mm / 6.0, 1.0))
+    comes = m.node("ShaderNodeTexNoise", Vector=along.outputs["Vector"], Scale=1.0, Detail=2.0)
+    late = m.math("MULTIPLY", late, m.ranged(comes.outputs["Fac"], 0.25, 1.25))
+    late = m.math("MULTIPLY", late, m.ranged(dark_by.outputs["Value"], 0.35, 0.8))
     late = m.math("MULTIPLY", late, sep.outputs["Blue"])  # no rings inside a knot
     # Open pores and fibres: fine dark dashes drawn out along the grain,
     # finer than the pictures' pixels.
-    uv = m.node("ShaderNodeTexCoord")
     mm = m.node("ShaderNodeMapping", Vector=uv.outputs["UV"],
                 Scale=(length_mm / 25.0, width_mm / 0.8, 1.0))
     fibres = m.node("ShaderNodeTexNoise", Vector=mm.outputs["Vector"], Scale=1.0, Detail=3.0,
@@ -293,7 +305,7 @@ def wood_material(colour_image, relief_image, ring_image, length_mm, width_mm):
     pores = m.node("ShaderNodeMapRange", Value=fibres.outputs["Fac"],
                    **{"From Min": 0.5, "From Max": 0.75, "To Min": 0.0, "To Max": 0.55})
     late = m.math("MAXIMUM", late, pores.outputs["Result"])
-    tint = m.node("ShaderNodeMixRGB", Fac=late, Color1=(1.0, 1.0, 1.0), Color2=(0.42, 0.31, 0.25))
+    tint = m.node("ShaderNodeMixRGB", Fac=late, Color1=(1.0, 1.0, 1.0), Color2=(0.5, 0.37, 0.29))
     base = m.node("ShaderNodeMixRGB", Fac=1.0, Color1=colour.outputs["Color"],
                   Color2=tint.outputs["Color"])
     base.blend_type = "MULTIPLY"
@@ -664,7 +676,7 @@ def build_calyx(name, berry, rng, noise, mats, half):
         # midrib; the outer third lifts or rolls up. Each sepal at its own
         # height so neighbours overlap instead of cutting through.
         lift = (0.4 * MM + 0.15 * MM * (k % 3) + 0.3 * curl * length * smoothstep(0.55, 1.0, l) ** 1.6 +
-                0.5 * MM * w ** 2 * (0.3 + l) + 0.2 * MM * np.exp(-(w / 0.2) ** 2))
+                0.9 * MM * w ** 2 * (0.3 + l) + 0.2 * MM * np.exp(-(w / 0.2) ** 2))
         droop = rng.uniform(-0.3, 0.3) * length * l ** 2 * 0.4
         pos = P + N * lift[..., None]
         pos[..., 2] += droop
@@ -908,7 +920,7 @@ def build_table(rng, noise):
         obj.rotation_euler = (rng.uniform(-0.002, 0.002), rng.uniform(-0.003, 0.003), 0)
         bpy.ops.object.transform_apply(location=False, rotation=False, scale=True)
         bev = obj.modifiers.new("worn edge", "BEVEL")
-        bev.width = 0.0025
+        bev.width = 0.001
         bev.segments = 3
         # UV: the top face maps onto this plank's strip of the pictures.
         mesh = obj.data
@@ -920,6 +932,12 @@ def build_table(rng, noise):
         add_uv(mesh, np.stack([uvx, uvy], axis=-1))
         mesh.materials.append(mat)
         objs.append(obj)
+    # The rails under the planks, deep in their shadow: what shows through
+    # the gaps between them.
+    bpy.ops.mesh.primitive_plane_add(size=2.0, location=(0, 0, -0.034))
+    under = bpy.context.active_object
+    under.name = "under the planks"
+    under.data.materials.append(plain_material("rails", (0.035, 0.022, 0.014), 0.9))
     return objs
 
 
@@ -984,6 +1002,61 @@ def settle(skin, rot, centre, x, y, heights, rng, tries=14):
     return best
 
 
+def add_droplets(skins, heights, material):
+    """Drops of water left from rinsing, on the uncovered upper sides of most
+    whole berries: small flattened beads that sit in the skin a little.
+    They draw on a generator of their own, so nothing else moves."""
+    own = np.random.default_rng([20170416, 97])
+    bead_v, bead_f = [], []
+    rings, around = 6, 14
+    t = np.linspace(0, np.pi / 2, rings + 1)[:-1, None]
+    a = np.linspace(0, 2 * np.pi, around, endpoint=False)[None, :]
+    # A bead: a dome over a flat foot, z up, closed by a fan at the top.
+    dome = np.stack([np.broadcast_to(np.cos(t) * np.cos(a), (rings, around)),
+                     np.broadcast_to(np.cos(t) * np.sin(a), (rings, around)),
+                     np.broadcast_to(np.sin(t), (rings, around))], axis=-1).reshape(-1, 3)
+    dome = np.concatenate([dome, [[0.0, 0.0, 1.0]]])
+    top, last = len(dome) - 1, (rings - 1) * around
+    dome_f = [list(f) for f in grid_faces(rings, around, wrap=True)]
+    dome_f += [[last + c, last + (c + 1) % around, top] for c in range(around)]
+    dome_f.append(list(range(around - 1, -1, -1)))  # the foot
+    base = 0
+    for skin in skins:
+        if own.random() < 0.35:  # dried already, or never wet
+            continue
+        mesh = skin.data
+        co = world_points(skin)
+        nor = np.empty(len(mesh.vertices) * 3)
+        mesh.vertices.foreach_get("normal", nor)
+        rot = np.array(skin.matrix_world)[:3, :3]
+        nor = nor.reshape(-1, 3) @ rot.T
+        nor /= np.linalg.norm(nor, axis=1, keepdims=True)
+        i, j = heights.index(co)
+        open_sky = (nor[:, 2] > 0.4) & (co[:, 2] > heights.h[i, j] - 0.3 * MM)
+        where = np.flatnonzero(open_sky)
+        if len(where) == 0:
+            continue
+        for v in own.choice(where, size=min(len(where), int(own.integers(2, 10))), replace=False):
+            n = nor[v]
+            r = own.uniform(0.45, 1.5) * MM
+            e1 = np.cross(n, [0.3, 0.5, 0.8])
+            e1 /= np.linalg.norm(e1)
+            e2 = np.cross(n, e1)
+            local = dome * [r * own.uniform(0.85, 1.15), r, r * own.uniform(0.45, 0.65)]
+            local[:, 2] -= 0.2 * r
+            bead_v.append(co[v] + local[:, :1] * e1 + local[:, 1:2] * e2 + local[:, 2:] * n)
+            bead_f += [[k + base for k in f] for f in dome_f]
+            base += len(dome)
+    if not bead_v:
+        return None
+    mesh = bpy.data.meshes.new("drops of water")
+    mesh.from_pydata(np.concatenate(bead_v).tolist(), [], bead_f)
+    mesh.polygons.foreach_set("use_smooth", np.ones(len(mesh.polygons), dtype=bool))
+    mesh.validate()
+    mesh.materials.append(material)
+    return link(bpy.data.objects.new("drops of water", mesh))
+
+
 def arrange(rng, noise, mats, heights):
     kinds = ["normal"] * 14 + ["wedge"] * 4 + ["misshapen"] * 2 + ["small"] * 3
     rng.shuffle(kinds)
@@ -1001,7 +1074,7 @@ def arrange(rng, noise, mats, heights):
     half_spots = [("half", 0.03, -0.05), ("half", -0.042, -0.038), ("half", 0.066, 0.006),
                   ("half", 0.15, -0.045)]
     order = spots + on_top + half_spots + table_spots
-    objects = []
+    objects, skins = [], []
     for index, (where, x, y) in enumerate(order):
         half = where == "half"
         kind = kinds[index % len(kinds)]
@@ -1038,7 +1111,12 @@ def arrange(rng, noise, mats, heights):
         bpy.context.view_layer.update()
         heights.add(world_points(parts[0]))
         objects.extend(parts)
+        if not half:
+            skins.append(parts[0])
         step(name)
+    drops = add_droplets(skins, heights, mats["water"])
+    if drops:
+        objects.append(drops)
     return objects
 
 
@@ -1119,11 +1197,20 @@ def build_compositor(scene):
     fade.inputs["To Max"].default_value = 1.0
     mix = tree.nodes.new("CompositorNodeMixRGB")
     mix.blend_type = "MULTIPLY"
+    # A lens scatters a little of the brightest light around it: a faint
+    # veil around the highlights on the glaze, the drops and the skins.
+    glare = tree.nodes.new("CompositorNodeGlare")
+    glare.glare_type = "FOG_GLOW"
+    glare.quality = "HIGH"
+    glare.threshold = 1.5
+    glare.size = 7
+    glare.mix = -0.85
     out = tree.nodes.new("CompositorNodeComposite")
     links = tree.links
     links.new(mask.outputs["Mask"], blur.inputs["Image"])
     links.new(blur.outputs["Image"], fade.inputs["Value"])
-    links.new(rl.outputs["Image"], mix.inputs[1])
+    links.new(rl.outputs["Image"], glare.inputs["Image"])
+    links.new(glare.outputs["Image"], mix.inputs[1])
     links.new(fade.outputs["Value"], mix.inputs[2])
     links.new(mix.outputs["Image"], out.inputs["Image"])
 
@@ -1137,8 +1224,10 @@ def configure(scene, args):
     # Most of the dish's floor lies in the half-shadow of the window behind
     # the rim, where each sample sees some panes and not others: no path
     # setting makes that grain smaller, only more samples do (the adaptive
-    # threshold stops them where the picture has settled).
-    c.adaptive_threshold = 0.007
+    # threshold stops them where the picture has settled). A wider pixel
+    # filter does not help: Cycles spreads each sample by the filter rather
+    # than sharing it between pixels.
+    c.adaptive_threshold = 0.005
     c.adaptive_min_samples = max(16, args.samples // 4)
     c.use_denoising = False
     c.seed = 20170416
@@ -1202,7 +1291,7 @@ def main():
     heights.add(dish_verts)
     step("dish")
     mats = {"skin": skin_material(), "achene": achene_material(), "calyx": calyx_material(),
-            "flesh": {}}
+            "water": water_material(), "flesh": {}}
     arrange(rng, noise, mats, heights)
     step("berries")
     build_room()
