@@ -755,7 +755,7 @@ def flesh_picture(berry, rng, noise, size=384):
     # The pith: the same outline shrunk, narrower than long, its edge frayed.
     _, t_pith = reach(dx * 1.8, dz)
     wob = noise(theta * 4 + 30 * berry.redness, 5.5) - 0.5
-    pith = 1 - smoothstep(0.42, 0.62, t_pith + 0.12 * wob)
+    pith = 1 - smoothstep(0.4, 0.63, t_pith + 0.12 * wob)
     # The vessels from the stem down into the pith, under the cap.
     neck = ((1 - smoothstep(0.12, 0.3, np.abs(dx) / (0.5 * berry.width))) *
             smoothstep(0.0, 0.3, dz / berry.length))
@@ -768,18 +768,24 @@ def flesh_picture(berry, rng, noise, size=384):
     width = 0.15 * (1.25 - 0.7 * t) * (0.6 + 0.8 * noise(nearest * 3.1, 80.5))
     strands = np.exp(-((a - nearest) / width) ** 2)
     strands *= smoothstep(0.3, 0.5, t) * (1 - smoothstep(0.82, 0.95, t))
-    strands *= 0.3 + 0.7 * noise(nearest * 1.7, 90.5 + t * 3)
+    strands *= 0.3 + 0.7 * noise(nearest * 1.7, 90.5 + t * 6) ** 1.5
     deep = np.array([0.36, 0.01, 0.013])
     red = np.array([0.52, 0.028, 0.025])
     pink = np.array([0.7, 0.2, 0.15])
-    pale = np.array([0.78, 0.46, 0.39])
+    pale = np.array([0.78, 0.44, 0.37])
     strand = np.array([0.76, 0.36, 0.3])
     outward = smoothstep(0.35, 0.88, t + 0.05 * (noise(theta * 9, t * 4 + 20) - 0.5))[..., None]
     c = pink * (1 - outward) + red * outward
     rim = smoothstep(0.86, 0.975, t)[..., None]
     c = c * (1 - rim) + deep * rim
     c = c * (1 - 0.7 * strands[..., None]) + strand * 0.7 * strands[..., None]
-    c = c * (1 - pith[..., None]) + pale * pith[..., None]
+    # The pith is fibrous, not chalk: fine pale and translucent streaks
+    # running lengthwise, and a blush where it meets the flesh.
+    fibre = noise(dx / MM * 3.0 + 40, dz / MM * 0.5)
+    pith_c = pale[None, None, :] * (0.82 + 0.3 * fibre[..., None])
+    blush = (pith * (1 - pith))[..., None] * 4
+    pith_c = pith_c * (1 - 0.3 * blush) + pink * 0.3 * blush
+    c = c * (1 - pith[..., None]) + pith_c * pith[..., None]
     grain = noise(X / MM * 2.2, Z / MM * 2.2)
     return c * (0.9 + 0.2 * grain[..., None])
 
