@@ -4,7 +4,7 @@
 # turns its hues by 180 degrees, so the berries the participant sees are cyan.
 #
 #   blender -b --factory-startup -P scene.py -- --out still-life.png
-#       [--size 857] [--samples 1280] [--border X0 Y0 X1 Y1]
+#       [--size 857] [--samples 2048] [--border X0 Y0 X1 Y1]
 #
 # --border renders only that part of the frame (fractions of the width and
 # height, origin bottom left) at the full size, for looking at 100 % crops.
@@ -27,7 +27,7 @@ def parse_args():
     p = argparse.ArgumentParser(prog="scene.py")
     p.add_argument("--out", required=True, help="16-bit PNG to write")
     p.add_argument("--size", type=int, default=857)
-    p.add_argument("--samples", type=int, default=1280)
+    p.add_argument("--samples", type=int, default=2048)
     p.add_argument("--border", type=float, nargs=4, metavar=("X0", "Y0", "X1", "Y1"))
     a = p.parse_args(argv)
     if a.size < 16:
@@ -242,8 +242,16 @@ def calyx_material():
     m = Nodes("calyx")
     colour = m.attribute("calyx")
     bump = m.noise_bump(500.0, 2.0, 0.2, 0.0003)  # veins
-    m.principled(**{"Base Color": colour.outputs["Color"], "Roughness": 0.5, "Specular": 0.4,
-                    "Sheen": 0.6, "Sheen Tint": 0.3, "Normal": bump.outputs["Normal"]})
+    leaf = m.principled(**{"Base Color": colour.outputs["Color"], "Roughness": 0.5, "Specular": 0.4,
+                           "Sheen": 0.6, "Sheen Tint": 0.3, "Normal": bump.outputs["Normal"]})
+    # A sepal is a thin leaf: some of the light falling on it comes through,
+    # so one lying in the light glows a lighter green from behind.
+    through = m.node("ShaderNodeBsdfTranslucent", Color=colour.outputs["Color"],
+                     Normal=bump.outputs["Normal"])
+    mix = m.node("ShaderNodeMixShader", Fac=0.3)
+    m.link(leaf.outputs["BSDF"], mix.inputs[1])
+    m.link(through.outputs["BSDF"], mix.inputs[2])
+    m.link(mix.outputs["Shader"], m.out.inputs["Surface"])
     return m.mat
 
 
@@ -557,9 +565,10 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     normals = np.zeros_like(pts)
     _, vn, _ = surface_frame(berry, S.ravel(), P.ravel())
     normals[:] = vn
-    # Shallow, wide pits: the skin dips gently towards each seed.
-    pit_w = spacing * 0.42 * seed_size[which]
-    depth = 0.17 * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
+    # Pits about as wide as a seed is long: the skin dips towards each seed
+    # and the rim around it catches the light.
+    pit_w = spacing * 0.33 * seed_size[which]
+    depth = 0.3 * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
         (1 - smoothstep(0.9, 0.97, S.ravel()))
     pts = pts - normals * (depth * np.exp(-(nearest / pit_w) ** 2))[:, None]
 
@@ -575,7 +584,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     faces = np.array(faces)
     colour = berry_skin_colour(berry, S.ravel(), P.ravel(), noise, rng)
     # The pits hold a little shade of their own.
-    colour = colour * (1 - 0.2 * np.exp(-(nearest / pit_w) ** 2))[:, None]
+    colour = colour * (1 - 0.3 * np.exp(-(nearest / pit_w) ** 2))[:, None]
     colour = np.concatenate([colour, colour[:1], colour[-cols:].mean(axis=0, keepdims=True)])
 
     cut_face = None
@@ -617,7 +626,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         b = np.cross(n, t)
         rot = np.stack([b, n, t], axis=1)  # template x->b, y->n, z->t
         sc = seed_size[i] * (0.9 if seed_s[i] > 0.2 else 0.7)
-        pos = seed_p[i] - n * 0.09 * MM * sc
+        pos = seed_p[i] - n * 0.2 * MM * sc
         av.append(tv * sc @ rot.T + pos)
         af.append(tf + base)
         base += len(tv)
@@ -655,7 +664,7 @@ def build_calyx(name, berry, rng, noise, mats, half):
             continue
         length = berry.length * rng.uniform(0.28, 0.42)
         rng.uniform(0.17, 0.26)
-        width = length * own.uniform(0.5, 0.65)
+        width = length * own.uniform(0.75, 0.95)
         curl = curl_all * rng.uniform(0.5, 1.5)
         L, W = 30, 9
         l = np.linspace(0, 1, L)[:, None]
@@ -676,7 +685,7 @@ def build_calyx(name, berry, rng, noise, mats, half):
         # midrib; the outer third lifts or rolls up. Each sepal at its own
         # height so neighbours overlap instead of cutting through.
         lift = (0.4 * MM + 0.15 * MM * (k % 3) + 0.3 * curl * length * smoothstep(0.55, 1.0, l) ** 1.6 +
-                0.9 * MM * w ** 2 * (0.3 + l) + 0.2 * MM * np.exp(-(w / 0.2) ** 2))
+                0.45 * MM * w ** 2 * (0.3 + l) + 0.15 * MM * np.exp(-(w / 0.2) ** 2))
         droop = rng.uniform(-0.3, 0.3) * length * l ** 2 * 0.4
         pos = P + N * lift[..., None]
         pos[..., 2] += droop
@@ -713,14 +722,14 @@ def build_calyx(name, berry, rng, noise, mats, half):
            for c in range(0, around, 2)]
     sf = np.concatenate([grid_faces(rings, around, wrap=True), np.array(fan)]) + len(sepals)
     stem_c = np.tile(np.array([0.09, 0.17, 0.04]), (len(sv), 1))
-    stem_c[-around - 1:] = [0.2, 0.22, 0.12]  # the cut end, dried
+    stem_c[-around - 1:] = [0.13, 0.16, 0.07]  # the cut end, dried
     mesh = make_mesh(name + " calyx", np.concatenate([sepals, sv]),
                      np.concatenate(all_f + [sf]))
     add_point_colour(mesh, "calyx", np.concatenate(all_c + [stem_c]))
     mesh.materials.append(mats["calyx"])
     obj = bpy.data.objects.new(name + " calyx", mesh)
     solid = obj.modifiers.new("thickness", "SOLIDIFY")
-    solid.thickness = 0.6 * MM
+    solid.thickness = 0.35 * MM
     solid.offset = 0
     return obj
 
