@@ -1,4 +1,4 @@
-// `ombrevast-lab fit` end to end, through the stand-in driver: the readable
+// `ombrevast-lab fit` end to end, through the tests' driver: the readable
 // table, the JSON, the plot files, the record filters and the refusals, each
 // with its exit status.
 #include <QFile>
