@@ -30,7 +30,9 @@ constexpr std::string_view appendNote =
 
 using Json = nlohmann::ordered_json;
 
-// A whole ratio as an integer, 1 rather than the library's 1.0.
+// A whole ratio as an integer, 1 as the sidecar has always written it rather
+// than the library's 1.0; any other is written in a form that reads back the
+// same double (1.25, 1.0416666666666667).
 Json ratioNumber(double ratio) {
     if (std::isfinite(ratio) && std::trunc(ratio) == ratio && std::abs(ratio) < 1e9)
         return static_cast<int>(ratio);
