@@ -1,5 +1,9 @@
 #include "fitreport.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -18,33 +22,57 @@ std::string shortNumber(double value) {
     return number("%.4g", value);
 }
 
-std::string jsonNumber(double value) {
-    if (!std::isfinite(value))
-        return "null";
-    return number("%.10g", value);
+// The report as a JSON document, its members in the order they are set.
+using Json = nlohmann::ordered_json;
+
+// Null for what is not finite (a p value that was not computed).
+Json jsonNumber(double value) {
+    return std::isfinite(value) ? Json(value) : Json();
 }
 
-std::string jsonString(const std::string &text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20)
-                out += number("\\u%04x", static_cast<unsigned char>(c));
-            else
-                out += c;
-        }
+// Ten significant digits, more than a fit's precision and few enough to read.
+// The library's writer would print what a double needs to read back exactly
+// (0.6531132723999999 for 0.6531132724), so numbers are written here, with
+// std::to_chars: it ignores the locale, whose decimal comma (the application
+// object sets the user's locale) would break the JSON.
+void writeNumber(std::string &out, double value) {
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
+    out.append(buffer, result.ptr);
+}
+
+// The report's layout, easy to read in a terminal: an object or array that
+// holds objects puts each member on a line of its own, two spaces in a
+// level; anything else is written on one line. Texts are escaped by the
+// library, and text that is not UTF-8 (none the fit makes) is replaced, not
+// thrown at the reader.
+void writeJson(std::string &out, const Json &value, int depth) {
+    if (value.is_number_float()) {
+        writeNumber(out, value.get<double>());
+        return;
     }
-    return out + "\"";
+    if (!value.is_structured()) {
+        out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    const bool multiline =
+        std::any_of(value.begin(), value.end(), [](const Json &item) { return item.is_object(); });
+    const std::string indent = multiline ? "\n" + std::string(2 * (depth + 1), ' ') : "";
+    out += value.is_object() ? '{' : '[';
+    for (auto item = value.begin(); item != value.end(); ++item) {
+        if (item != value.begin())
+            out += multiline ? "," : ", ";
+        out += indent;
+        if (value.is_object()) {
+            writeJson(out, Json(item.key()), depth + 1);
+            out += ": ";
+        }
+        writeJson(out, *item, depth + 1);
+    }
+    if (multiline)
+        out += "\n" + std::string(2 * depth, ' ');
+    out += value.is_object() ? '}' : ']';
 }
 
 std::string padded(const std::string &text, std::size_t width) {
@@ -111,34 +139,31 @@ std::string formatTable(const FitResult &result, const ReportSource &source) {
 }
 
 std::string formatJson(const FitResult &result, const ReportSource &source) {
-    std::ostringstream out;
-    out << "{\n  \"sigmoid\": " << jsonString(sigmoidName(result.sigmoid)) << ",\n";
+    Json report = Json::object();
+    report["sigmoid"] = sigmoidName(result.sigmoid);
     for (int d = 0; d < kParameterCount; ++d) {
         const ParameterEstimate &p = result.parameters[d];
-        out << "  " << jsonString(parameterName(d))
-            << ": {\"estimate\": " << jsonNumber(p.estimate);
+        Json parameter = Json::object();
+        parameter["estimate"] = jsonNumber(p.estimate);
         static const char *const names[] = {"ci68", "ci90", "ci95"};
         for (std::size_t c = 0; c < p.intervals.size(); ++c)
-            out << ", \"" << names[c] << "\": [" << jsonNumber(p.intervals[c].first) << ", "
-                << jsonNumber(p.intervals[c].second) << "]";
-        out << "},\n";
+            parameter[names[c]] = {jsonNumber(p.intervals[c].first),
+                                   jsonNumber(p.intervals[c].second)};
+        report[parameterName(d)] = parameter;
     }
-    out << "  \"deviance\": " << jsonNumber(result.deviance) << ",\n";
-    out << "  \"deviance_p\": "
-        << (result.simulations > 0 ? jsonNumber(result.devianceP) : std::string("null")) << ",\n";
-    out << "  \"simulations\": " << result.simulations << ",\n";
-    out << "  \"runs\": " << source.runs << ",\n";
-    out << "  \"levels\": [";
-    for (std::size_t i = 0; i < result.counts.size(); ++i) {
-        const LevelCount &c = result.counts[i];
-        out << (i ? ",\n    " : "\n    ") << "{\"level\": " << jsonNumber(c.level)
-            << ", \"n\": " << c.n << ", \"yes\": " << c.yes << "}";
-    }
-    out << "\n  ],\n  \"warnings\": [";
-    for (std::size_t i = 0; i < result.warnings.size(); ++i)
-        out << (i ? ", " : "") << jsonString(result.warnings[i]);
-    out << "]\n}\n";
-    return out.str();
+    report["deviance"] = jsonNumber(result.deviance);
+    report["deviance_p"] = result.simulations > 0 ? jsonNumber(result.devianceP) : Json();
+    report["simulations"] = result.simulations;
+    report["runs"] = source.runs;
+    Json levels = Json::array();
+    for (const LevelCount &c : result.counts)
+        levels.push_back({{"level", jsonNumber(c.level)}, {"n", c.n}, {"yes", c.yes}});
+    report["levels"] = levels;
+    report["warnings"] = result.warnings;
+
+    std::string out;
+    writeJson(out, report, 0);
+    return out + "\n";
 }
 
 } // namespace ombrevast::fit

@@ -1,9 +1,11 @@
 #include "sidecar.h"
 
 #include "columns.h"
-#include "row.h"
+#include "recorderror.h"
 
-#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace ombrevast::record {
 
@@ -26,80 +28,60 @@ constexpr std::string_view appendNote =
     "left of a row being written; the program keeps such a line as it was and starts its own "
     "rows on the next line.";
 
-void appendNumber(std::string &out, double value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+using Json = nlohmann::ordered_json;
+
+// A whole ratio as an integer, 1 as the sidecar has always written it rather
+// than the library's 1.0; any other is written in a form that reads back the
+// same double (1.25, 1.0416666666666667).
+Json ratioNumber(double ratio) {
+    if (std::isfinite(ratio) && std::trunc(ratio) == ratio && std::abs(ratio) < 1e9)
+        return static_cast<int>(ratio);
+    return ratio;
+}
+
+Json columnDescription(const Column &column) {
+    Json description = Json::object();
+    description["LongName"] = column.longName;
+    description["Description"] = column.description;
+    if (!column.levels.empty()) {
+        Json levels = Json::object();
+        for (const auto &[value, meaning] : column.levels)
+            levels[std::string(value)] = meaning;
+        description["Levels"] = levels;
+    }
+    if (!column.units.empty())
+        description["Units"] = column.units;
+    return description;
 }
 
 } // namespace
 
-std::string jsonString(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xf];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    return out;
-}
-
 std::string sidecarJson(const SidecarInfo &info) {
-    std::string out = "{\n";
-    auto field = [&out](std::string_view key, const std::string &json) {
-        out += "  " + jsonString(key) + ": " + json + ",\n";
-    };
-    field("TaskName", jsonString("colourconstancy"));
-    field("TaskDescription", jsonString(taskDescription));
-    field("Instructions", jsonString(info.instructions));
-    for (const Column &column : columns()) {
-        std::string json = "{\n    \"LongName\": " + jsonString(column.longName) +
-                           ",\n    \"Description\": " + jsonString(column.description);
-        if (!column.levels.empty()) {
-            json += ",\n    \"Levels\": {";
-            const char *separator = "\n";
-            for (const auto &[value, meaning] : column.levels) {
-                json += separator;
-                json += "      " + jsonString(value) + ": " + jsonString(meaning);
-                separator = ",\n";
-            }
-            json += "\n    }";
-        }
-        if (!column.units.empty())
-            json += ",\n    \"Units\": " + jsonString(column.units);
-        json += "\n  }";
-        field(column.name, json);
+    Json sidecar = Json::object();
+    sidecar["TaskName"] = "colourconstancy";
+    sidecar["TaskDescription"] = taskDescription;
+    sidecar["Instructions"] = info.instructions;
+    for (const Column &column : columns())
+        sidecar[std::string(column.name)] = columnDescription(column);
+    sidecar["SoftwareName"] = info.programName;
+    sidecar["SoftwareVersion"] = info.programVersion;
+    sidecar["ReferencePicture"] = {{"ChecksumAlgorithm", info.referenceChecksumAlgorithm},
+                                   {"Checksum", info.referenceChecksum},
+                                   {"ChecksumOf", info.referenceChecksumOf}};
+    sidecar["Screen"] = {{"Width", info.screenWidth},
+                         {"Height", info.screenHeight},
+                         {"Units", "device-independent pixels"},
+                         {"DevicePixelRatio", ratioNumber(info.devicePixelRatio)}};
+    sidecar["LaunchTime"] = info.launch;
+    sidecar["Note"] = appendNote;
+    try {
+        return sidecar.dump(2) + "\n";
+    } catch (const Json::type_error &error) {
+        // The texts come from Qt or from this program, always UTF-8; a caller
+        // that passes other bytes gets no record rather than a sidecar no
+        // JSON reader takes.
+        throw RecordError(std::string("the sidecar's texts are not all UTF-8: ") + error.what());
     }
-    field("SoftwareName", jsonString(info.programName));
-    field("SoftwareVersion", jsonString(info.programVersion));
-    field("ReferencePicture",
-          "{\n    \"ChecksumAlgorithm\": " + jsonString(info.referenceChecksumAlgorithm) +
-              ",\n    \"Checksum\": " + jsonString(info.referenceChecksum) +
-              ",\n    \"ChecksumOf\": " + jsonString(info.referenceChecksumOf) + "\n  }");
-    std::string ratio;
-    appendNumber(ratio, info.devicePixelRatio);
-    field("Screen", "{\n    \"Width\": " + std::to_string(info.screenWidth) +
-                        ",\n    \"Height\": " + std::to_string(info.screenHeight) +
-                        ",\n    \"Units\": \"device-independent pixels\",\n"
-                        "    \"DevicePixelRatio\": " +
-                        ratio + "\n  }");
-    field("LaunchTime", jsonString(info.launch));
-    out += "  \"Note\": " + jsonString(appendNote) + "\n}\n";
-    return out;
 }
 
 } // namespace ombrevast::record

@@ -22,9 +22,7 @@ struct SidecarInfo {
 
 // The JSON sidecar: the task, every column (LongName, Description, Levels,
 // Units) and the launch that created the record. UTF-8, ends in a newline.
+// Throws RecordError when a text of `info` is not UTF-8.
 std::string sidecarJson(const SidecarInfo &info);
-
-// A JSON string literal, with its quotes.
-std::string jsonString(std::string_view text);
 
 } // namespace ombrevast::record

@@ -70,15 +70,48 @@ double FitPlotLayout::pointRadius(int n) const {
     return kMaxPointRadius * std::sqrt(static_cast<double>(n) / m_maxTrials);
 }
 
-void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size) {
-    const FitPlotLayout layout(result, size);
-    const QRectF area = layout.plotArea();
-    const double scale = size.height() / 800;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+namespace {
 
-    // Axes, ticks and their labels.
+// What every part of the drawing needs: the fit, where things go, and the
+// scale of the picture against the 800 pixels high it is designed for.
+struct Plot {
+    const FitResult &result;
+    FitPlotLayout layout;
+    QSizeF size;
+    double scale = 1;
+
+    double guess() const { return result.map[Guess]; }
+    double top() const { return 1 - result.map[Lapse]; }
+};
+
+// The pens and fill of each thing drawn, shared with its sample in the legend.
+QPen dataPen(double scale) {
+    return QPen(plotcolours::points.darker(130), 1.5 * scale);
+}
+
+QColor dataFill() {
+    QColor fill = plotcolours::points;
+    fill.setAlpha(200);
+    return fill;
+}
+
+QPen curvePen(double scale) {
+    return QPen(plotcolours::curve, 3 * scale);
+}
+
+QPen thresholdPen(double scale) {
+    return QPen(plotcolours::threshold, 4 * scale, Qt::SolidLine, Qt::FlatCap);
+}
+
+QPen asymptotePen(double scale) {
+    return QPen(plotcolours::asymptote, 2 * scale, Qt::DotLine);
+}
+
+// Axes, ticks with their labels, and the axis titles.
+void paintAxes(QPainter &painter, const Plot &plot) {
+    const FitPlotLayout &layout = plot.layout;
+    const QRectF area = layout.plotArea();
+    const double scale = plot.scale;
     painter.setPen(QPen(Qt::black, 1.5 * scale));
     painter.drawLine(area.bottomLeft(), area.bottomRight());
     painter.drawLine(area.bottomLeft(), area.topLeft());
@@ -106,7 +139,7 @@ void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size) {
     const QFontMetricsF titleMetrics(painter.font());
     const QString xTitle = QStringLiteral("level (percent of the photograph in the picture)");
     painter.drawText(QPointF(area.center().x() - titleMetrics.horizontalAdvance(xTitle) / 2,
-                             size.height() - 30 * scale),
+                             plot.size.height() - 30 * scale),
                      xTitle);
     const QString yTitle = QStringLiteral("proportion of \u201cY\u201d answers");
     painter.save();
@@ -114,28 +147,24 @@ void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size) {
     painter.rotate(-90);
     painter.drawText(QPointF(0, 0), yTitle);
     painter.restore();
+}
 
-    painter.setClipRect(area.adjusted(-kMaxPointRadius * scale, -2 * kMaxPointRadius * scale,
-                                      kMaxPointRadius * scale, 0));
+// The guess and lapse asymptotes, dotted across the plot.
+void paintAsymptotes(QPainter &painter, const Plot &plot) {
+    painter.setPen(asymptotePen(plot.scale));
+    for (double y : {plot.guess(), plot.top()})
+        painter.drawLine(plot.layout.toPixel(plot.layout.levelMin(), y),
+                         plot.layout.toPixel(plot.layout.levelMax(), y));
+}
 
-    // The asymptotes, dotted.
-    const double guess = result.map[Guess];
-    const double top = 1 - result.map[Lapse];
-    QPen dotted(plotcolours::asymptote, 2 * scale, Qt::DotLine);
-    painter.setPen(dotted);
-    for (double y : {guess, top})
-        painter.drawLine(layout.toPixel(layout.levelMin(), y),
-                         layout.toPixel(layout.levelMax(), y));
-
-    // The curve: solid over the tested levels, dashed beyond them.
-    const double lo = result.counts.front().level;
-    const double hi = result.counts.back().level;
-    const auto curve = [&](double from, double to) {
+// The fitted curve: solid over the tested levels, dashed beyond them.
+void paintCurve(QPainter &painter, const Plot &plot) {
+    const auto curve = [&plot](double from, double to) {
         QPainterPath path;
         const int samples = 200;
         for (int i = 0; i <= samples; ++i) {
             const double level = from + (to - from) * i / samples;
-            const QPointF point = layout.toPixel(level, result.psi(level));
+            const QPointF point = plot.layout.toPixel(level, plot.result.psi(level));
             if (i == 0)
                 path.moveTo(point);
             else
@@ -143,46 +172,51 @@ void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size) {
         }
         return path;
     };
-    QPen dashed(plotcolours::curve, 2.5 * scale, Qt::DashLine);
-    painter.setPen(dashed);
+    const double lo = plot.result.counts.front().level;
+    const double hi = plot.result.counts.back().level;
+    painter.setPen(QPen(plotcolours::curve, 2.5 * plot.scale, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(curve(layout.levelMin(), lo));
-    painter.drawPath(curve(hi, layout.levelMax()));
-    painter.setPen(QPen(plotcolours::curve, 3 * scale));
+    painter.drawPath(curve(plot.layout.levelMin(), lo));
+    painter.drawPath(curve(hi, plot.layout.levelMax()));
+    painter.setPen(curvePen(plot.scale));
     painter.drawPath(curve(lo, hi));
+}
 
-    // The data: area proportional to the number of trials.
-    painter.setPen(QPen(plotcolours::points.darker(130), 1.5 * scale));
-    QColor fill = plotcolours::points;
-    fill.setAlpha(200);
-    painter.setBrush(fill);
-    for (const LevelCount &c : result.counts) {
-        const double r = layout.pointRadius(c.n) * scale;
-        painter.drawEllipse(layout.toPixel(c.level, static_cast<double>(c.yes) / c.n), r, r);
+// The answers at each level, a disc whose area is proportional to the trials.
+void paintData(QPainter &painter, const Plot &plot) {
+    painter.setPen(dataPen(plot.scale));
+    painter.setBrush(dataFill());
+    for (const LevelCount &c : plot.result.counts) {
+        const double r = plot.layout.pointRadius(c.n) * plot.scale;
+        painter.drawEllipse(plot.layout.toPixel(c.level, static_cast<double>(c.yes) / c.n), r, r);
     }
+}
 
-    // The threshold with its 95 % interval, at half height between the asymptotes.
-    const ParameterEstimate &threshold = result.parameters[Threshold];
-    const double half = guess + (top - guess) / 2;
+// The threshold with its 95 % interval, at half height between the asymptotes.
+void paintThreshold(QPainter &painter, const Plot &plot) {
+    const FitPlotLayout &layout = plot.layout;
+    const double scale = plot.scale;
+    const ParameterEstimate &threshold = plot.result.parameters[Threshold];
+    const double half = plot.guess() + (plot.top() - plot.guess()) / 2;
     const double low = std::max(threshold.ci95().first, layout.levelMin());
     const double high = std::min(threshold.ci95().second, layout.levelMax());
     const QPointF left = layout.toPixel(low, half);
     const QPointF right = layout.toPixel(high, half);
     const double cap = 9 * scale;
-    painter.setPen(QPen(plotcolours::threshold, 4 * scale, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(thresholdPen(scale));
     painter.drawLine(left, right);
     painter.drawLine(left + QPointF(0, -cap), left + QPointF(0, cap));
     painter.drawLine(right + QPointF(0, -cap), right + QPointF(0, cap));
     painter.setPen(QPen(plotcolours::threshold.darker(140), 1.5 * scale));
     painter.setBrush(plotcolours::threshold);
-    const QPointF centre = layout.toPixel(threshold.estimate, half);
-    painter.drawEllipse(centre, 7 * scale, 7 * scale);
-    painter.setClipping(false);
+    painter.drawEllipse(layout.toPixel(threshold.estimate, half), 7 * scale, 7 * scale);
+}
 
-    // Heading, asymptote labels and the legend, in the corners a rising curve
-    // leaves empty: top left and bottom right.
+// The threshold and its interval in words, above the plot.
+void paintHeading(QPainter &painter, const Plot &plot) {
+    const ParameterEstimate &threshold = plot.result.parameters[Threshold];
     painter.setPen(Qt::black);
-    painter.setFont(font(24 * scale, true));
+    painter.setFont(font(24 * plot.scale, true));
     // Decimals to one tenth of the interval's order of magnitude, the same for all three.
     const double spread = threshold.ci95().second - threshold.ci95().first;
     const int decimals =
@@ -191,58 +225,90 @@ void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size) {
     const QString heading = QStringLiteral("threshold %1 (95 %: %2 to %3)")
                                 .arg(fixed(threshold.estimate), fixed(threshold.ci95().first),
                                      fixed(threshold.ci95().second));
-    painter.drawText(QPointF(area.left(), 44 * scale), heading);
+    painter.drawText(QPointF(plot.layout.plotArea().left(), 44 * plot.scale), heading);
+}
 
+// The asymptotes' values, at the ends a rising curve leaves empty: top left
+// and bottom right.
+void paintAsymptoteLabels(QPainter &painter, const Plot &plot) {
+    const FitPlotLayout &layout = plot.layout;
+    const double scale = plot.scale;
     painter.setFont(font(16 * scale));
-    const QFontMetricsF small(painter.font());
+    const QFontMetricsF metrics(painter.font());
     painter.setPen(plotcolours::asymptote.darker(130));
-    const QString topLabel = QStringLiteral("1 \u2212 lapse rate = %1").arg(number(top));
-    painter.drawText(layout.toPixel(layout.levelMin(), top) +
-                         QPointF(8 * scale, small.ascent() + 4 * scale),
+    const QString topLabel = QStringLiteral("1 \u2212 lapse rate = %1").arg(number(plot.top()));
+    painter.drawText(layout.toPixel(layout.levelMin(), plot.top()) +
+                         QPointF(8 * scale, metrics.ascent() + 4 * scale),
                      topLabel);
-    const QString bottomLabel = QStringLiteral("guess rate = %1").arg(number(guess));
-    painter.drawText(layout.toPixel(layout.levelMax(), guess) -
-                         QPointF(small.horizontalAdvance(bottomLabel) + 8 * scale, 6 * scale),
+    const QString bottomLabel = QStringLiteral("guess rate = %1").arg(number(plot.guess()));
+    painter.drawText(layout.toPixel(layout.levelMax(), plot.guess()) -
+                         QPointF(metrics.horizontalAdvance(bottomLabel) + 8 * scale, 6 * scale),
                      bottomLabel);
+}
 
+// What each mark means, in two columns under the heading, clear of the data.
+void paintLegend(QPainter &painter, const Plot &plot) {
+    const QRectF area = plot.layout.plotArea();
+    const double scale = plot.scale;
     painter.setFont(font(17 * scale));
-    const QFontMetricsF legendMetrics(painter.font());
-    const double line = legendMetrics.height() * 1.35;
+    const QFontMetricsF metrics(painter.font());
+    const double line = metrics.height() * 1.35;
     int mostTrials = 0;
-    for (const LevelCount &c : result.counts)
+    for (const LevelCount &c : plot.result.counts)
         mostTrials = std::max(mostTrials, c.n);
     const QStringList texts{
         QStringLiteral("answers at a level (area: trials, up to %1)").arg(mostTrials),
         QStringLiteral("fitted %1 (dashed beyond the levels)")
-            .arg(QString::fromStdString(sigmoidTitle(result.sigmoid))),
+            .arg(QString::fromStdString(sigmoidTitle(plot.result.sigmoid))),
         QStringLiteral("threshold with its 95 % credible interval"),
         QStringLiteral("guess and lapse asymptotes")};
-    // Two columns under the heading, clear of the data.
     const double column = (area.width() - 20 * scale) / 2;
     for (int i = 0; i < texts.size(); ++i) {
         const QPointF at(area.left() + 10 * scale + (i % 2) * column, 78 * scale + (i / 2) * line);
         switch (i) {
         case 0:
-            painter.setPen(QPen(plotcolours::points.darker(130), 1.5 * scale));
-            painter.setBrush(fill);
+            painter.setPen(dataPen(scale));
+            painter.setBrush(dataFill());
             painter.drawEllipse(at + QPointF(18 * scale, 0), 9 * scale, 9 * scale);
             break;
         case 1:
-            painter.setPen(QPen(plotcolours::curve, 3 * scale));
+            painter.setPen(curvePen(scale));
             painter.drawLine(at, at + QPointF(36 * scale, 0));
             break;
         case 2:
-            painter.setPen(QPen(plotcolours::threshold, 4 * scale, Qt::SolidLine, Qt::FlatCap));
+            painter.setPen(thresholdPen(scale));
             painter.drawLine(at, at + QPointF(36 * scale, 0));
             break;
         default:
-            painter.setPen(dotted);
+            painter.setPen(asymptotePen(scale));
             painter.drawLine(at, at + QPointF(36 * scale, 0));
         }
         painter.setPen(Qt::black);
-        painter.drawText(at + QPointF(50 * scale, legendMetrics.ascent() / 2 - 2 * scale),
-                         texts[i]);
+        painter.drawText(at + QPointF(50 * scale, metrics.ascent() / 2 - 2 * scale), texts[i]);
     }
+}
+
+} // namespace
+
+void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size) {
+    const Plot plot{result, FitPlotLayout(result, size), size, size.height() / 800};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+    paintAxes(painter, plot);
+
+    // Inside the plot area, with room for the largest points at its edges.
+    const double room = kMaxPointRadius * plot.scale;
+    painter.setClipRect(plot.layout.plotArea().adjusted(-room, -2 * room, room, 0));
+    paintAsymptotes(painter, plot);
+    paintCurve(painter, plot);
+    paintData(painter, plot);
+    paintThreshold(painter, plot);
+    painter.setClipping(false);
+
+    paintHeading(painter, plot);
+    paintAsymptoteLabels(painter, plot);
+    paintLegend(painter, plot);
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
-// The fit command on its own, as `ombrevast-lab fit` will run it: the tests
-// call it as `ombrevast_fit_driver fit [options] FILE...`.
+// The fit command on its own, the same runFitMain that `ombrevast-lab fit`
+// runs, without the lab edition's pictures and window: the tests call it as
+// `ombrevast_fit_driver fit [options] FILE...`.
 #include <fitcommand.h>
 
 #include <cstdio>

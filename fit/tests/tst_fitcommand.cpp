@@ -1,12 +1,14 @@
-// `ombrevast-lab fit` end to end, through the stand-in driver: the readable
+// `ombrevast-lab fit` end to end, through the tests' driver: the readable
 // table, the JSON, the plot files, the record filters and the refusals, each
 // with its exit status.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,8 +20,10 @@ struct Run {
     QString err;
 };
 
-Run runFit(const QStringList &arguments, const QByteArray &input = {}) {
+Run runFit(const QStringList &arguments, const QByteArray &input = {},
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(OMBREVAST_FIT_DRIVER),
                   QStringList{QStringLiteral("fit")} + arguments);
     process.write(input);
@@ -63,6 +67,7 @@ class TestFitCommand : public QObject {
 private slots:
     void initTestCase();
     void tableAndJson();
+    void jsonInADecimalCommaLocale();
     void plotFiles_data();
     void plotFiles();
     void recordFilters_data();
@@ -129,6 +134,41 @@ void TestFitCommand::tableAndJson() {
     QCOMPARE(levels[6].toObject().value(QLatin1String("level")).toDouble(), 30.0);
     QCOMPARE(levels[6].toObject().value(QLatin1String("yes")).toInt(), 11);
     QCOMPARE(levels[6].toObject().value(QLatin1String("n")).toInt(), 20);
+}
+
+// The application object takes the user's locale; a decimal comma in it
+// must not reach the JSON, which is the same as in the C locale.
+void TestFitCommand::jsonInADecimalCommaLocale() {
+    // Made here, as the machine may have no such locale installed.
+    const QString locales = m_dir.filePath(QStringLiteral("locales"));
+    QVERIFY(QDir().mkpath(locales));
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                     QStringLiteral("UTF-8"), locales + QStringLiteral("/de_DE.UTF-8")});
+    localedef.waitForFinished(120000);
+    if (!QDir(locales + QStringLiteral("/de_DE.UTF-8")).exists())
+        QSKIP("localedef cannot make de_DE.UTF-8 here (the locales package is missing)");
+    QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
+    german.insert(QStringLiteral("LOCPATH"), locales);
+    german.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+    plain.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+
+    const QStringList options{QStringLiteral("--simulations"), QStringLiteral("0"),
+                              QStringLiteral("-")};
+    // The readable table follows the locale, which shows that it is in effect.
+    const Run table = runFit(options, kSummary, german);
+    QCOMPARE(table.status, 0);
+    QVERIFY2(table.out.contains(QLatin1String("0,050")), qPrintable(table.out));
+
+    const Run json = runFit(QStringList{QStringLiteral("--json")} + options, kSummary, german);
+    QCOMPARE(json.status, 0);
+    QJsonParseError error;
+    QJsonDocument::fromJson(json.out.toUtf8(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(json.out,
+             runFit(QStringList{QStringLiteral("--json")} + options, kSummary, plain).out);
 }
 
 void TestFitCommand::plotFiles_data() {

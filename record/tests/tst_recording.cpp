@@ -184,6 +184,35 @@ TEST(Recording, ABadLabelCreatesNothing) {
     EXPECT_TRUE(listFolder(temp.path()).empty());
 }
 
+// Every control character, quotes and a backslash: a reader that is not the
+// writer gets back the text that was given.
+TEST(Recording, TheSidecarsTextsReadBackAsGiven) {
+    TempFolder temp;
+    RecordingSetup setup = setupIn(temp.path());
+    std::string text = "\"quoted\" back\\slash /";
+    for (char c = 1; c < 0x20; ++c)
+        text += c;
+    text += "\x7f イチゴ";
+    setup.sidecar.instructions = text;
+    const Recording recording = openRecording(setup, Launch::now());
+    QJsonParseError error{};
+    const QByteArray json = QByteArray::fromStdString(readFile(recording.jsonPath));
+    const QJsonObject sidecar = QJsonDocument::fromJson(json, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_EQ(sidecar.value("Instructions").toString().toStdString(), text);
+}
+
+// Bytes that are not UTF-8 make no sidecar that JSON readers refuse: the
+// record is not started and nothing is left behind.
+TEST(Recording, ATextThatIsNotUtf8CreatesNothing) {
+    TempFolder temp;
+    RecordingSetup setup = setupIn(temp / "records");
+    setup.sidecar.instructions = "Y \xff";
+    const std::string error = openError(setup);
+    EXPECT_NE(error.find("not all UTF-8"), std::string::npos) << error;
+    EXPECT_TRUE(listFolder(temp.path()).empty());
+}
+
 TEST(AtomicWrite, ReplacesWholeAndLeavesNoTemporaryFile) {
     TempFolder temp;
     writeFile(temp / "a.json", "old\n");
