@@ -11,7 +11,7 @@ namespace ombrevast::stimuli {
 // mix with pure red, and the names the window and the grid know it by.
 struct StimulusLevel {
     int index = 0;           // 1..13, what the presentation order holds
-    int value = 0;           // 5 * (index - 1)
+    int value = 0;           // levelValue(index), percent
     std::string_view title;  // grid column title
     std::string_view holder; // picture holder, also the picture's file stem
 };
