@@ -1,5 +1,7 @@
 #include "applicationicon.h"
 
+#include <iconsizes.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
@@ -106,7 +108,7 @@ private:
 
 QIcon applicationIcon(const QString &folder) {
     QList<IconFile> files;
-    for (const int size : {16, 24, 32, 48, 256}) {
+    for (const int size : kIconSizes) {
         const QString path = QStringLiteral("%1/ombrevast-%2.png").arg(folder).arg(size);
         if (QFile::exists(path))
             files.append({QSize(size, size), path, {}});

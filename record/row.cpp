@@ -1,5 +1,7 @@
 #include "row.h"
 
+#include <levels.h>
+
 #include <charconv>
 #include <cstdint>
 
@@ -70,15 +72,6 @@ std::string keyText(std::optional<char32_t> key) {
 
 } // namespace
 
-std::string stimulusFile(int level) {
-    std::string name = "Image";
-    if (level >= 0 && level < 10)
-        name += '0';
-    name += std::to_string(level);
-    name += ".bmp";
-    return name;
-}
-
 std::string formatSeconds(std::chrono::nanoseconds duration) {
     const std::int64_t ns = duration.count();
     const bool negative = ns < 0;
@@ -104,7 +97,7 @@ std::string formatRow(const Row &row) {
     appendInt(line, row.run);
     appendInt(line, row.position);
     appendInt(line, row.level);
-    appendField(line, stimulusFile(row.level));
+    appendField(line, stimuli::pictureFileName(row.level));
     appendField(line, responseText(row.response));
     appendField(line, keyText(row.response == Response::PassedOver ? std::nullopt : row.key));
     appendField(line, row.onset ? formatSeconds(*row.onset) : std::string());

@@ -31,9 +31,6 @@ struct Row {
 // The missing value, as BIDS writes it.
 inline constexpr std::string_view notAvailable = "n/a";
 
-// "Image30.bmp" for level 30.
-std::string stimulusFile(int level);
-
 // Seconds with exactly three decimals, rounded to the nearest millisecond
 // ("1.250", "-0.004"); independent of the C locale.
 std::string formatSeconds(std::chrono::nanoseconds duration);

@@ -16,6 +16,9 @@ dbus-x11 lintian
 libxcb1-dev libxcb-xkb-dev x11-xserver-utils
 libboost-dev qt6-svg-dev
 libxxhash-dev libxcb-xtest0-dev libxcb-damage0-dev
+libxcb-present-dev liblcms2-dev nlohmann-json3-dev
+qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
+poppler-utils icc-profiles-free python3-pil nodejs npm locales
 "
 
 for tool in dpkg-query apt-get; do
@@ -25,12 +28,27 @@ for tool in dpkg-query apt-get; do
     fi
 done
 
+# A name that an installed package provides is there too (a nodejs built
+# elsewhere may bring npm with it, and conflict with Debian's npm).
+installed=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n')
+provided=" $(printf '%s\n' "$installed" | awk -F'|' '$1 ~ /^ii/ {
+    n = split($2, names, ",")
+    for (i = 1; i <= n; i++) {
+        sub(/^ +/, "", names[i])
+        sub(/ .*/, "", names[i])
+        printf "%s ", names[i]
+    }
+}')"
+
 # dpkg-query fails for a package it has never heard of; that is "missing" too.
 missing=""
 for p in $PACKAGES; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) || status=""
     if [ "$status" != "install ok installed" ]; then
-        missing="$missing $p"
+        case $provided in
+        *" $p "*) ;;
+        *) missing="$missing $p" ;;
+        esac
     fi
 done
 [ -z "$missing" ] && exit 0
@@ -48,9 +66,13 @@ export DEBIAN_FRONTEND=noninteractive
 echo "install-deps: installing:$missing"
 $SUDO apt-get update -qq || { echo "install-deps: apt-get update failed" >&2; exit 1; }
 if ! $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null; then
+    # One by one, so that apt says on standard error why each one that fails does.
+    failed=""
     for p in $missing; do
-        $SUDO apt-get install -y -qq --no-install-recommends "$p" >/dev/null 2>&1 \
-            || echo "install-deps: package $p failed to install" >&2
+        $SUDO apt-get install -y -qq --no-install-recommends "$p" >/dev/null || failed="$failed $p"
     done
-    exit 1
+    if [ -n "$failed" ]; then
+        echo "install-deps: failed to install (apt's reasons above):$failed" >&2
+        exit 1
+    fi
 fi

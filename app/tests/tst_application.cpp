@@ -5,6 +5,7 @@
 #include "desktopsession.h"
 #include "startup.h"
 
+#include <iconsizes.h>
 #include <mainwindow.h>
 #include <pictureset.h>
 
@@ -211,7 +212,7 @@ int main(int argc, char **argv) {
 void TestApplication::iconAsQIconWouldShowIt_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QIcon::Mode>("mode");
-    for (const int side : {16, 24, 32, 48, 256})
+    for (const int side : ombrevast::kIconSizes)
         QTest::addRow("%d px, as drawn", side) << QSize(side, side) << QIcon::Normal;
     QTest::newRow("between two drawn sizes") << QSize(20, 20) << QIcon::Normal;
     QTest::newRow("larger than any") << QSize(512, 512) << QIcon::Normal;
@@ -226,7 +227,7 @@ void TestApplication::iconAsQIconWouldShowIt() {
     QFETCH(QSize, size);
     QFETCH(QIcon::Mode, mode);
     QIcon eager;
-    for (const int side : {16, 24, 32, 48, 256})
+    for (const int side : ombrevast::kIconSizes)
         eager.addFile(QStringLiteral(OMBREVAST_ICON_DIR "/ombrevast-%1.png").arg(side),
                       QSize(side, side));
     const QIcon icon = ombrevast::app::applicationIcon(QStringLiteral(OMBREVAST_ICON_DIR));

@@ -7,14 +7,14 @@
 # program that starts on an X display of its own (tools/with-xvfb.sh) and
 # closes with the c key, exit status 0.
 #
-# usage: check-deb.sh <cpack> <build folder> <packaging folder> <icon folder>
+# usage: check-deb.sh <cpack> <build folder> <packaging folder> <icon folder> <icon size>...
 set -eu
 
 fail() {
     echo "check-deb: $*" >&2
     exit 1
 }
-[ $# -eq 4 ] || fail "usage: check-deb.sh <cpack> <build folder> <packaging folder> <icon folder>"
+[ $# -ge 5 ] || fail "usage: check-deb.sh <cpack> <build folder> <packaging folder> <icon folder> <icon size>..."
 cpack=$1
 build=$2
 packaging=$3
@@ -24,6 +24,14 @@ icons=$4
 if [ -z "${XVFB_PID:-}" ]; then
     exec sh "$packaging/../tools/with-xvfb.sh" -- sh "$0" "$@"
 fi
+
+shift 4
+icon_sizes=$*
+for size in $icon_sizes; do
+    case $size in
+    *[!0-9]*) fail "icon size '$size' is not a number of pixels" ;;
+    esac
+done
 
 for tool in dpkg-deb dpkg file lintian appstreamcli xdotool xprop timeout du; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool not found (sh tools/install-deps.sh installs it)"
@@ -117,7 +125,7 @@ echo "check-deb: programs with their manual pages:$programs"
 
 cmp -s "$root/usr/share/applications/ombrevast.desktop" "$packaging/ombrevast.desktop" \
     || fail "usr/share/applications/ombrevast.desktop missing or not the packaging/ one"
-for size in 16 24 32 48 256; do
+for size in $icon_sizes; do
     icon=usr/share/icons/hicolor/${size}x${size}/apps/ombrevast.png
     cmp -s "$root/$icon" "$icons/ombrevast-$size.png" || fail "$icon missing or not app/icons/ombrevast-$size.png"
 done

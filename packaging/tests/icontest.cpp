@@ -14,6 +14,8 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 
+#include <iconsizes.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -21,7 +23,7 @@
 namespace {
 
 const QString kIconDir = QStringLiteral(OMBREVAST_ICON_DIR);
-const QList<int> kPngSizes{16, 24, 32, 48, 256};
+const QList<int> kPngSizes(ombrevast::kIconSizes.begin(), ombrevast::kIconSizes.end());
 
 QByteArray readAll(const QString &path) {
     QFile f(path);
@@ -346,8 +348,15 @@ private slots:
         QList<QPair<int, int>> layout;
         for (const IcoImage &i : images)
             layout.append({i.size, i.bits});
-        const QList<QPair<int, int>> expected{{48, 8},  {32, 8},  {24, 8},  {16, 8}, {256, 32},
-                                              {48, 32}, {32, 32}, {24, 32}, {16, 32}};
+        // 8-bit below 256 px, then 32-bit at every size; each depth largest first.
+        QList<int> largestFirst = kPngSizes;
+        std::sort(largestFirst.rbegin(), largestFirst.rend());
+        QList<QPair<int, int>> expected;
+        for (const int size : largestFirst)
+            if (size < 256)
+                expected.append({size, 8});
+        for (const int size : largestFirst)
+            expected.append({size, 32});
         QCOMPARE(layout, expected);
     }
 

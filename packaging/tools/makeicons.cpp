@@ -3,8 +3,8 @@
 // keeps the same images. The outputs are committed; run this only after
 // changing the drawing:
 //
-//   makeicons <folder>                  writes ombrevast-<N>.png for
-//                                       N = 16 24 32 48 256 and, from those
+//   makeicons <folder>                  writes ombrevast-<N>.png for every
+//                                       N of kIconSizes and, from those
 //                                       files, ombrevast.ico into <folder>
 //   makeicons --ico-from <folder> <ico> writes <ico> from the PNG files in
 //                                       <folder> alone
@@ -28,6 +28,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QRadialGradient>
+
+#include <iconsizes.h>
 
 #include <algorithm>
 #include <array>
@@ -404,32 +406,34 @@ struct Entry {
     int bits;
 };
 
-// The order of the images in the .ico: the 8-bit ones first, then 32-bit.
-constexpr std::array<Entry, 9> kIcoEntries{{
-    {48, 8},
-    {32, 8},
-    {24, 8},
-    {16, 8},
-    {256, 32},
-    {48, 32},
-    {32, 32},
-    {24, 32},
-    {16, 32},
-}};
+// The images in the .ico: an 8-bit one for every size below 256, then a
+// 32-bit one for every size, each depth largest first.
+std::vector<Entry> icoEntries() {
+    std::vector<int> sizes(ombrevast::kIconSizes.begin(), ombrevast::kIconSizes.end());
+    std::sort(sizes.rbegin(), sizes.rend());
+    std::vector<Entry> entries;
+    for (const int size : sizes)
+        if (size < 256)
+            entries.push_back({size, 8});
+    for (const int size : sizes)
+        entries.push_back({size, 32});
+    return entries;
+}
 
 QByteArray writeIco(const std::map<int, QImage> &images) {
+    const std::vector<Entry> entries = icoEntries();
     std::vector<QByteArray> bodies;
-    for (const Entry &e : kIcoEntries) {
+    for (const Entry &e : entries) {
         const QImage &img = images.at(e.size);
         bodies.push_back(e.bits == 8 ? bitmap8(img) : bitmap32(img));
     }
     QByteArray out;
     put16(out, 0);
     put16(out, 1); // icon
-    put16(out, static_cast<std::uint16_t>(kIcoEntries.size()));
-    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(kIcoEntries.size());
-    for (std::size_t i = 0; i < kIcoEntries.size(); ++i) {
-        const Entry &e = kIcoEntries[i];
+    put16(out, static_cast<std::uint16_t>(entries.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries[i];
         out.append(static_cast<char>(e.size >= 256 ? 0 : e.size)); // 0 stands for 256
         out.append(static_cast<char>(e.size >= 256 ? 0 : e.size));
         out.append('\0'); // colour count: 0 for 256 colours and for true colour
@@ -455,8 +459,6 @@ bool writeFile(const QString &path, const QByteArray &data) {
     return true;
 }
 
-constexpr std::array<int, 5> kPngSizes{16, 24, 32, 48, 256};
-
 QString pngPath(const QDir &folder, int size) {
     return folder.filePath(QStringLiteral("ombrevast-%1.png").arg(size));
 }
@@ -465,7 +467,7 @@ QString pngPath(const QDir &folder, int size) {
 // cannot drift apart.
 int writeIcoFrom(const QDir &pngFolder, const QString &icoPath) {
     std::map<int, QImage> images;
-    for (int size : kPngSizes) {
+    for (int size : ombrevast::kIconSizes) {
         const QString path = pngPath(pngFolder, size);
         const QImage png(path);
         if (png.isNull() || png.size() != QSize(size, size)) {
@@ -506,7 +508,7 @@ int main(int argc, char **argv) {
                      qPrintable(args.at(1)));
         return 1;
     }
-    for (int size : kPngSizes) {
+    for (int size : ombrevast::kIconSizes) {
         QByteArray png;
         {
             QBuffer buffer(&png);

@@ -115,12 +115,6 @@ TEST(FormatSeconds, IgnoresTheCLocale) {
     std::setlocale(LC_ALL, before.c_str());
 }
 
-TEST(StimulusFile, TwoDigitLevel) {
-    EXPECT_EQ(stimulusFile(0), "Image00.bmp");
-    EXPECT_EQ(stimulusFile(5), "Image05.bmp");
-    EXPECT_EQ(stimulusFile(30), "Image30.bmp");
-}
-
 struct IsoCase {
     std::int64_t unixMs;
     long offset;

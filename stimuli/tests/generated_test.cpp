@@ -92,18 +92,18 @@ TEST(GeneratedPictures, LevelZeroIsUniformPureRed) {
     EXPECT_EQ(others, 0);
 }
 
-class MakeLevelsTool : public ::testing::Test {
+class MakePicturesTool : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
-                ("ombrevast-make-levels-" + std::to_string(::getpid()));
+                ("ombrevast-make-pictures-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir / "out");
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     // Runs the build step; returns its exit status and leaves its messages in m_errors.
     int run(const std::filesystem::path &reference) {
-        const std::string command = std::string("'") + OMBREVAST_MAKE_LEVELS + "' '" +
+        const std::string command = std::string("'") + OMBREVAST_MAKE_PICTURES + "' '" +
                                     reference.string() + "' '" + (m_dir / "out").string() +
                                     "' 2>'" + (m_dir / "errors").string() + "'";
         const int status = std::system(command.c_str());
@@ -118,7 +118,7 @@ protected:
     std::string m_errors;
 };
 
-TEST_F(MakeLevelsTool, MalformedReferenceStopsWithTheReadersMessageAndWritesNothing) {
+TEST_F(MakePicturesTool, MalformedReferenceStopsWithTheReadersMessageAndWritesNothing) {
     std::vector<std::uint8_t> cut = readAll(OMBREVAST_REFERENCE_BMP);
     cut.resize(1000000);
     const auto reference = m_dir / "Image100.bmp";
@@ -130,7 +130,7 @@ TEST_F(MakeLevelsTool, MalformedReferenceStopsWithTheReadersMessageAndWritesNoth
     EXPECT_TRUE(outputEmpty());
 }
 
-TEST_F(MakeLevelsTool, MissingReferenceStopsAndWritesNothing) {
+TEST_F(MakePicturesTool, MissingReferenceStopsAndWritesNothing) {
     const auto reference = m_dir / "absent.bmp";
     EXPECT_NE(run(reference), 0);
     EXPECT_NE(m_errors.find(reference.string() + ": cannot open"), std::string::npos) << m_errors;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 using namespace ombrevast::stimuli;
 
@@ -15,6 +16,13 @@ TEST(Levels, IndexSelectsRowOfTheTable) {
     EXPECT_EQ(levelAt(13).value, 60);
     EXPECT_EQ(levelAt(13).holder, "Image60");
     EXPECT_EQ(kReferenceHolder, "Image100");
+}
+
+TEST(Levels, PictureFileNameHasTheShareInTwoDigits) {
+    EXPECT_EQ(pictureFileName(0), "Image00.bmp");
+    EXPECT_EQ(pictureFileName(5), "Image05.bmp");
+    EXPECT_EQ(pictureFileName(30), "Image30.bmp");
+    EXPECT_EQ(pictureFileName(kReferenceValue), std::string(kReferenceHolder) + ".bmp");
 }
 
 TEST(Levels, IndexOutsideTheTableIsRefused) {
