@@ -1,0 +1,43 @@
+#include "colourindex.h"
+
+#include <bit>
+
+namespace ombrevast::colour {
+
+namespace {
+constexpr std::size_t kWords = (std::size_t{1} << 24) / 64;
+}
+
+ColourIndex::ColourIndex()
+    : m_marks(kWords, 0) {}
+
+void ColourIndex::add(std::span<const std::uint32_t> pixels) {
+    for (const std::uint32_t pixel : pixels) {
+        const std::uint32_t colour = pixel & 0xffffffu;
+        m_marks[colour >> 6] |= std::uint64_t{1} << (colour & 63);
+    }
+}
+
+void ColourIndex::merge(const ColourIndex &other) {
+    for (std::size_t i = 0; i < kWords; ++i)
+        m_marks[i] |= other.m_marks[i];
+}
+
+std::vector<std::uint32_t> ColourIndex::number() {
+    m_before.assign(kWords, 0);
+    std::uint32_t count = 0;
+    for (std::size_t i = 0; i < kWords; ++i) {
+        m_before[i] = count;
+        count += static_cast<std::uint32_t>(std::popcount(m_marks[i]));
+    }
+    std::vector<std::uint32_t> colours;
+    colours.reserve(count);
+    for (std::size_t i = 0; i < kWords; ++i) {
+        for (std::uint64_t word = m_marks[i]; word != 0; word &= word - 1)
+            colours.push_back(static_cast<std::uint32_t>(i * 64) +
+                              static_cast<std::uint32_t>(std::countr_zero(word)));
+    }
+    return colours;
+}
+
+} // namespace ombrevast::colour
