@@ -99,8 +99,13 @@ const void *readTag(DisplayProfile::State &state, cmsTagSignature tag, const cha
     if (!cmsIsTag(state.profile.get(), tag))
         return nullptr;
     const void *value = cmsReadTag(state.profile.get(), tag);
-    if (!value)
-        throw Fault{withLog(state, "tag '" + signatureText(tag) + "' (" + what + ") is damaged")};
+    if (!value) {
+        std::string stored;
+        if (const std::uint32_t type = tagTypeOf(state.bytes, tag))
+            stored = ", stored as type '" + signatureText(type) + "'";
+        throw Fault{
+            withLog(state, "tag '" + signatureText(tag) + "' (" + what + stored + ") is damaged")};
+    }
     return value;
 }
 
@@ -159,6 +164,21 @@ void checkTags(DisplayProfile::State &state) {
         else
             requireTag(state, tag.tag, tag.what);
     }
+    if (hasLuts)
+        return;
+    // Rows X, Y, Z; a column per colorant. Little CMS would only say that it
+    // could not link the profiles.
+    cmsMAT3 colorants;
+    for (int c = 0; c < 3; ++c) {
+        const auto *xyz = static_cast<const cmsCIEXYZ *>(cmsReadTag(profile, kShaper[c].tag));
+        colorants.v[0].n[c] = xyz->X;
+        colorants.v[1].n[c] = xyz->Y;
+        colorants.v[2].n[c] = xyz->Z;
+    }
+    cmsMAT3 inverse;
+    if (!_cmsMAT3inverse(&colorants, &inverse))
+        throw Fault{"the colorants 'rXYZ', 'gXYZ' and 'bXYZ' form a singular matrix: the display "
+                    "could not show most colours"};
 }
 
 void buildTransforms(DisplayProfile::State &state, TransformHandle &toXyz) {

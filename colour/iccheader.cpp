@@ -34,6 +34,21 @@ std::string signatureText(std::uint32_t signature) {
     return text;
 }
 
+std::uint32_t tagTypeOf(std::span<const std::uint8_t> bytes, std::uint32_t tag) {
+    if (bytes.size() < kHeaderSize + 4)
+        return 0;
+    const std::size_t tagCount = bigEndian32(bytes, kHeaderSize);
+    for (std::size_t i = 0; i < tagCount; ++i) {
+        const std::size_t entry = kHeaderSize + 4 + i * kTagEntrySize;
+        if (entry + kTagEntrySize > bytes.size())
+            return 0;
+        const std::size_t offset = bigEndian32(bytes, entry + 4);
+        if (bigEndian32(bytes, entry) == tag && offset + 4 <= bytes.size())
+            return bigEndian32(bytes, offset);
+    }
+    return 0;
+}
+
 std::string iccLayoutFault(std::span<const std::uint8_t> bytes) {
     const std::size_t present = bytes.size();
     if (present == 0)

@@ -12,6 +12,10 @@ namespace ombrevast::colour {
 // empty string when the frame is sound. Reads nothing outside `bytes`.
 std::string iccLayoutFault(std::span<const std::uint8_t> bytes);
 
+// The type signature a tag's data begins with, or 0 when the tag table of
+// these (sound, by iccLayoutFault) bytes lists no `tag`.
+std::uint32_t tagTypeOf(std::span<const std::uint8_t> bytes, std::uint32_t tag);
+
 // A four-character signature as text, e.g. "mntr"; bytes that are not
 // printable ASCII as \xNN.
 std::string signatureText(std::uint32_t signature);
