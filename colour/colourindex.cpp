@@ -8,6 +8,26 @@ namespace {
 constexpr std::size_t kWords = (std::size_t{1} << 24) / 64;
 }
 
+// The look-up is one popcount per pixel, ten million of them for the
+// fourteen pictures: the processor's own instruction where it has one (every
+// x86-64 processor since about 2009) runs it in about half the time the
+// portable one takes.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define OMBREVAST_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#endif
+#endif
+#ifndef OMBREVAST_POPCOUNT_CLONES
+#define OMBREVAST_POPCOUNT_CLONES
+#endif
+
+OMBREVAST_POPCOUNT_CLONES
+void ColourIndex::look(std::span<const std::uint32_t> source, std::span<std::uint32_t> target,
+                       std::span<const std::uint32_t> values) const {
+    for (std::size_t i = 0; i < source.size(); ++i)
+        target[i] = values[numberOf(source[i])];
+}
+
 ColourIndex::ColourIndex()
     : m_marks(kWords, 0) {}
 

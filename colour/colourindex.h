@@ -26,6 +26,11 @@ public:
     // Numbers the colours marked and returns them in increasing order: the
     // colour numbered n is at [n]. Call once, after the last add or merge.
     std::vector<std::uint32_t> number();
+    // target[i] = values[number of source[i]], for colours that were
+    // marked, after number().
+    void look(std::span<const std::uint32_t> source, std::span<std::uint32_t> target,
+              std::span<const std::uint32_t> values) const;
+
     // The number of a colour that was marked, after number().
     std::uint32_t numberOf(std::uint32_t pixel) const {
         const std::uint32_t colour = pixel & 0xffffffu;

@@ -133,10 +133,7 @@ void ColourTransform::pixels(std::span<const std::span<const std::uint32_t>> sou
         colours(std::span(mapped).subspan(begin, end - begin));
     });
     inParallel(parts, [&](std::size_t part) {
-        eachSource(part, [&](auto source, auto target) {
-            for (std::size_t i = 0; i < source.size(); ++i)
-                target[i] = mapped[index.numberOf(source[i])];
-        });
+        eachSource(part, [&](auto source, auto target) { index.look(source, target, mapped); });
     });
 }
 
