@@ -12,7 +12,9 @@ constexpr std::size_t kWords = (std::size_t{1} << 24) / 64;
 // fourteen pictures: the processor's own instruction where it has one (every
 // x86-64 processor since about 2009) runs it in about half the time the
 // portable one takes.
-#if defined(__x86_64__) && defined(__has_attribute)
+// GCC only: clang 14 names the clones so that calls from another file do
+// not find them.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #if __has_attribute(target_clones)
 #define OMBREVAST_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #endif

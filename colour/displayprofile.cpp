@@ -421,6 +421,15 @@ void describe(DisplayProfile::State &state, cmsHTRANSFORM toXyz, const FullDrive
             curve = describeCurve(
                 tracedCurve(state, toXyz, c, drive->pcs[static_cast<std::size_t>(c)]).get());
         }
+        for (std::size_t i = 0; i < curve.at.size(); ++i) {
+            if (!std::isfinite(curve.at[i]))
+                throw Fault{std::string("the ") + kDriveNames[static_cast<std::size_t>(c)] +
+                            " tone curve gives no number at " + std::to_string(25 * (i + 1)) +
+                            " % drive"};
+        }
+        if (!std::isfinite(curve.gamma))
+            throw Fault{std::string("the ") + kDriveNames[static_cast<std::size_t>(c)] +
+                        " tone curve's exponent is not a number"};
     }
     colours.deltaE00 = srgb ? deltaE00(*drive, *srgb) : std::array<double, 4>{};
     for (const double d : colours.deltaE00) {
