@@ -16,6 +16,7 @@ dbus-x11 lintian
 libxcb1-dev libxcb-xkb-dev x11-xserver-utils
 libboost-dev qt6-svg-dev
 libxxhash-dev libxcb-xtest0-dev libxcb-damage0-dev
+liblcms2-dev icc-profiles-free python3-pil
 "
 
 for tool in dpkg-query apt-get; do

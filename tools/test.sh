@@ -65,5 +65,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 echo "== fuzzer"
 CC=clang CXX=clang++ cmake -S . -B build/ci-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DOMBREVAST_FUZZ=ON -DOMBREVAST_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build/ci-fuzz -j "$jobs" --target ombrevast_bmp_fuzzer ombrevast_bmp_fuzz_seeds_made
+cmake --build build/ci-fuzz -j "$jobs" --target ombrevast_bmp_fuzzer ombrevast_bmp_fuzz_seeds_made \
+    ombrevast_profile_fuzzer
 (cd build/ci-fuzz && ctest $ctest_args -L fuzz)
