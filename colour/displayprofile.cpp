@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
+#include <exception>
 
 namespace ombrevast::colour {
 
@@ -18,7 +20,7 @@ namespace {
 
 constexpr cmsUInt32Number kFlags = cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE;
 
-// A check failed; what() is the fault. Only thrown and caught in here, so the
+// A check failed; `what` is the fault. Only thrown and caught in here, so the
 // steps of reading can stop at the first fault without a code at each call.
 struct Fault {
     std::string what;
@@ -453,6 +455,7 @@ StandIn makeStandIn() {
     buildTransforms(*state, toXyz);
     FullDrive drive;
     describe(*state, toXyz.get(), nullptr, &drive);
+    cmsSetLogErrorHandlerTHR(state->context.get(), nullptr);
     return {DisplayProfile(std::move(state)), drive};
 }
 
@@ -519,6 +522,9 @@ ProfileReading readDisplayProfile(std::span<const std::uint8_t> bytes) {
                             QCryptographicHash::Sha256)
                             .toHex()
                             .toStdString();
+        // Nothing is read from the profile after this, and the transform
+        // may run on two threads at once: no more messages to one string.
+        cmsSetLogErrorHandlerTHR(state->context.get(), nullptr);
         state->log.clear();
         return {DisplayProfile(std::move(state)), {}};
     } catch (const Fault &fault) {
