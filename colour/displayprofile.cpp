@@ -487,15 +487,15 @@ bool DisplayProfile::isSrgbStandIn() const {
     return m_state->srgbStandIn;
 }
 
-const std::vector<std::uint8_t> &DisplayProfile::bytes() const {
+const std::vector<std::uint8_t> &DisplayProfile::bytes() const & {
     return m_state->bytes;
 }
 
-const std::string &DisplayProfile::sha256() const {
+const std::string &DisplayProfile::sha256() const & {
     return m_state->sha256;
 }
 
-const DisplayColours &DisplayProfile::colours() const {
+const DisplayColours &DisplayProfile::colours() const & {
     return m_state->colours;
 }
 

@@ -80,10 +80,15 @@ public:
 
     bool isSrgbStandIn() const;
     // The profile's bytes, as read; empty for the stand-in.
-    const std::vector<std::uint8_t> &bytes() const;
+    const std::vector<std::uint8_t> &bytes() const &;
     // SHA-256 of bytes(), lower-case hex; empty for the stand-in.
-    const std::string &sha256() const;
-    const DisplayColours &colours() const;
+    const std::string &sha256() const &;
+    const DisplayColours &colours() const &;
+    // Copies from a temporary profile, so that a reference bound to the
+    // result outlives it.
+    std::vector<std::uint8_t> bytes() const && { return bytes(); }
+    std::string sha256() const && { return sha256(); }
+    DisplayColours colours() const && { return colours(); }
 
     // Little CMS's handles (profilestate.h), for this library's own use.
     struct State;

@@ -137,23 +137,29 @@ int countDifferences(const QImage &actual, const QImage &expectedImage,
 
 TEST(ColourTransform, EachDistinctColourAsLittleCmsGivesItDirectly) {
     const auto pictures = ombrevast::stimuli::PictureSet::loadEmbedded();
-    const QList<QImage> sources{manyColours(), pictures.level(13), pictures.reference()};
     bool first = true;
     for (const Target &target : targets()) {
         SCOPED_TRACE(target.name);
         const ColourTransform transform(read(target.bytes));
         const DirectTransform direct(target.bytes);
-        QList<QImage> expected;
-        for (const QImage &source : sources) {
-            QImage &e = expected.emplace_back(source.size(), QImage::Format_RGB32);
-            for (int y = 0; y < source.height(); ++y)
-                for (int x = 0; x < source.width(); ++x)
-                    e.setPixel(x, y, direct(source.pixel(x, y)));
-        }
-        // The work split among threads, each way, for one profile.
+        // For one profile, the reference picture too (135 000 colours), and
+        // the work split among threads each way.
+        QList<QImage> sources{manyColours(), pictures.level(13)};
+        if (first)
+            sources.append(pictures.reference());
         const std::vector<int> threadCounts =
             first ? std::vector<int>{1, 2, 3} : std::vector<int>{2};
         first = false;
+        QList<QImage> expected;
+        for (const QImage &source : sources) {
+            QImage &e = expected.emplace_back(source.size(), QImage::Format_RGB32);
+            for (int y = 0; y < source.height(); ++y) {
+                const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+                auto *out = reinterpret_cast<QRgb *>(e.scanLine(y));
+                for (int x = 0; x < source.width(); ++x)
+                    out[x] = direct(in[x]);
+            }
+        }
         for (const int threads : threadCounts) {
             SCOPED_TRACE(threads);
             const QList<QImage> results = transformPictures(transform, sources, threads);
@@ -239,9 +245,11 @@ struct Differences {
 Differences compare(const QImage &ours, const QImage &theirs) {
     Differences d;
     EXPECT_EQ(ours.size(), theirs.size());
-    for (int y = 0; y < std::min(ours.height(), theirs.height()); ++y)
-        for (int x = 0; x < std::min(ours.width(), theirs.width()); ++x) {
-            const QRgb a = ours.pixel(x, y), b = theirs.pixel(x, y);
+    const QImage other = theirs.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < std::min(ours.height(), other.height()); ++y)
+        for (int x = 0; x < std::min(ours.width(), other.width()); ++x) {
+            const QRgb a = reinterpret_cast<const QRgb *>(ours.constScanLine(y))[x];
+            const QRgb b = reinterpret_cast<const QRgb *>(other.constScanLine(y))[x];
             for (const int diff : {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                    std::abs(qBlue(a) - qBlue(b))}) {
                 d.largest = std::max(d.largest, diff);
