@@ -1,6 +1,9 @@
 // Figures for colour management, printed, never asserted: the fourteen
 // stimulus pictures transformed from sRGB to a display profile, each way it
 // could be done, beside a plain copy of their pixels from the same run.
+// Times are wall clock; the CPU column is the whole process's, all threads,
+// so on a busy machine (real time well above CPU time over threads) the CPU
+// column divided by the threads is what an idle one would take.
 //   - as the program does it: each distinct colour once, in floating point,
 //     on 1 and 2 threads (goal: under 0.3 s for all fourteen);
 //   - every pixel through Little CMS's floating-point transform, rows split
@@ -108,6 +111,7 @@ BENCHMARK(BM_ManagedPictures)
     ->ArgsProduct({{0, 1}, {1, 2}})
     ->ArgNames({"profile", "threads"})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 struct LcmsTransform {
