@@ -13,10 +13,12 @@ namespace ombrevast::colour {
 // nearest 8-bit value once, at the end. Colours outside the display's gamut
 // are clipped to it, channel by channel.
 //
-// Little CMS's own 8-bit and 16-bit pipelines are faster, but they sample
-// the transform into tables and land away from the exact result: for an
-// Adobe RGB (1998) display up to 2 (8-bit) and 5 (16-bit) per channel. This
-// lands within rounding of it.
+// Little CMS's own 8-bit and 16-bit pipelines sample the transform into
+// tables and land away from the exact result: for an Adobe RGB (1998)
+// display up to 2 per channel (8-bit, over all 2^24 colours) and 5 (16-bit).
+// This lands within rounding of it, and since each distinct colour is
+// transformed once it costs about what the 8-bit pipeline does on every
+// pixel (bench/colour).
 //
 // For the stand-in sRGB the transform is the identity: pixels are passed on
 // exactly as they are.
