@@ -1,4 +1,4 @@
-// ImageV on a real X server: the pictures it keeps there are shown as the
+// The stimulus view on a real X server: the pictures it keeps there are shown as the
 // server's copies, pixel for pixel, and every other picture is painted as
 // before. Run under Xvfb on the xcb platform, once at a scale factor of 1 and
 // once at 2, where nothing may go to the server.
@@ -30,7 +30,7 @@ private:
     QWidget *m_host = nullptr;
     PictureView *m_view = nullptr;
 
-    // What the X server holds in ImageV's rectangle of the screen.
+    // What the X server holds in the view's rectangle of the screen.
     QImage onScreen() const {
         const QPoint at = m_view->mapToGlobal(QPoint(0, 0));
         return m_view->screen()
