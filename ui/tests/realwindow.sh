@@ -10,6 +10,7 @@
 # start-screen.png and finished-run.png. With
 # OMBREVAST_REALWINDOW_NO_RUNTIME_DIR=1 the session names no XDG_RUNTIME_DIR,
 # as some do, and the program must still leave nothing and warn of nothing.
+# shellcheck disable=SC2154 # stimulus_left and the rest come from ombrevast_layout
 set -euo pipefail
 
 # A display of its own, so that the session holds nothing but what this starts.

@@ -10,6 +10,7 @@
 #      replicated by whole pixels.
 #   xinput.sh OMBREVAST SCREENCHECK LAYOUT
 # LAYOUT is ombrevast_layout, which says where the controls lie.
+# shellcheck disable=SC2154 # stimulus_left and the rest come from ombrevast_layout
 set -euo pipefail
 
 ombrevast=$1
