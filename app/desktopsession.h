@@ -1,9 +1,33 @@
 #pragma once
 
+#include <string>
+
 namespace ombrevast::app {
 
-// What the program settles with the desktop session, in two steps around the
+// What the program settles with the desktop session, in steps around the
 // creation of the application object.
+
+// Before the application object, and gone after it: Qt looks for the
+// session's runtime folder while it starts, on X11 too. A session that names
+// none in XDG_RUNTIME_DIR would have Qt warn on standard error and make
+// $TMPDIR/runtime-<user> itself, a folder that outlives the program. There
+// the program makes a private one instead (mode 0700, as the XDG base
+// directory rules ask) and removes it, with whatever was put in it, when this
+// object goes. Where the session names one, nothing changes.
+class RuntimeFolder {
+public:
+    RuntimeFolder();
+    ~RuntimeFolder();
+    RuntimeFolder(const RuntimeFolder &) = delete;
+    RuntimeFolder &operator=(const RuntimeFolder &) = delete;
+
+    // The folder this made, empty where the session named one (or none
+    // could be made, and Qt falls back as before).
+    const std::string &made() const { return m_made; }
+
+private:
+    std::string m_made;
+};
 
 // Before the application object: the environment that Qt reads at start-up.
 //  - With no session bus named, the accessibility bridge's look-up of the bus

@@ -1,6 +1,8 @@
 #include "startup.h"
 
 #include "application.h"
+#include "applicationicon.h"
+#include "desktopsession.h"
 
 #include <clockrandom.h>
 #include <mainwindow.h>
@@ -11,7 +13,36 @@
 
 namespace ombrevast::app {
 
-int run(Application &application, const std::function<stimuli::PictureSet()> &loadPictures) {
+std::optional<int> StartupHook::beforeApplication(int, char **) {
+    return std::nullopt;
+}
+
+std::optional<int> StartupHook::beforeShow(ui::MainWindow &, const stimuli::PictureSet &) {
+    return std::nullopt;
+}
+
+void StartupHook::afterLoop() {}
+
+int startProgram(int argc, char **argv, const QString &desktopFileName, StartupHook &hook) {
+    QCoreApplication::setApplicationVersion(QStringLiteral(OMBREVAST_VERSION));
+    if (const std::optional<int> status = hook.beforeApplication(argc, argv))
+        return *status;
+
+    // Made before the application object and removed after it.
+    const RuntimeFolder runtimeFolder;
+    prepareSessionEnvironment();
+    Application application(argv[0]);
+    adjustToWindowSystem();
+    // The desktop entry that names the program to the window system.
+    QGuiApplication::setDesktopFileName(desktopFileName);
+    const QIcon icon = applicationIcon();
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+    return run(application, &stimuli::PictureSet::loadEmbedded, hook);
+}
+
+int run(Application &application, const std::function<stimuli::PictureSet()> &loadPictures,
+        StartupHook &hook) {
     std::optional<stimuli::PictureSet> pictures;
     try {
         pictures.emplace(loadPictures());
@@ -22,8 +53,12 @@ int run(Application &application, const std::function<stimuli::PictureSet()> &lo
 
     trial::ClockRandom random;
     auto window = std::make_unique<ui::MainWindow>(*pictures, random);
+    if (const std::optional<int> status = hook.beforeShow(*window, *pictures))
+        return *status;
     window->show();
-    return application.exec();
+    const int status = application.exec();
+    hook.afterLoop();
+    return status;
 }
 
 } // namespace ombrevast::app

@@ -1,19 +1,52 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 namespace ombrevast::stimuli {
 class PictureSet;
+}
+namespace ombrevast::ui {
+class MainWindow;
 }
 
 namespace ombrevast::app {
 
 class Application;
 
+// What a program adds to the start-up both programs share. The plain program
+// adds nothing; the lab edition reads its command line before anything else
+// and opens its record between the window's creation and its showing.
+class StartupHook {
+public:
+    virtual ~StartupHook() = default;
+
+    // Before the application object, with the program's version set: the
+    // status to end with at once, or nothing to go on.
+    virtual std::optional<int> beforeApplication(int argc, char **argv);
+    // The window is built (its controls, the pictures, the trial's start) and
+    // not yet shown: the status to end with before any window appears, or
+    // nothing to show it.
+    virtual std::optional<int> beforeShow(ui::MainWindow &window,
+                                          const stimuli::PictureSet &pictures);
+    // The event loop has ended; the window still exists.
+    virtual void afterLoop();
+};
+
+// The whole of a program's start and end, in this order: the version; the
+// hook's beforeApplication; the session's environment (see desktopsession.h);
+// the application object, the window system's settings, the desktop entry's
+// name and the application icon; then run(). Returns the exit status.
+int startProgram(int argc, char **argv, const QString &desktopFileName, StartupHook &hook);
+
 // From the pictures to the end of the event loop: creates the main window
-// (its controls, the pictures, then the trial's start), shows it and runs
-// the loop until it closes. A picture that cannot be loaded is reported in
-// the error box before any window appears, and the result is 1.
-int run(Application &application, const std::function<stimuli::PictureSet()> &loadPictures);
+// (its controls, the pictures, then the trial's start), asks the hook, shows
+// the window and runs the loop until it closes. A picture that cannot be
+// loaded is reported in the error box before any window appears, and the
+// result is 1.
+int run(Application &application, const std::function<stimuli::PictureSet()> &loadPictures,
+        StartupHook &hook);
 
 } // namespace ombrevast::app

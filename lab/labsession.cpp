@@ -1,5 +1,6 @@
 #include "labsession.h"
 
+#include <answer.h>
 #include <levels.h>
 #include <mainwindow.h>
 
@@ -18,11 +19,16 @@ record::RecordingSetup setupOf(const LabOptions &options, const record::SidecarI
     return setup;
 }
 
+// A step passed over with the start button ended with no character typed.
 record::Response responseOf(char32_t typed) {
-    if (typed == U'y' || typed == U'Y')
+    switch (trial::answerOf(typed)) {
+    case trial::Answer::Yes:
         return record::Response::Yes;
-    if (typed == U'n' || typed == U'N')
+    case trial::Answer::No:
         return record::Response::No;
+    case trial::Answer::None:
+        break;
+    }
     return record::Response::PassedOver;
 }
 

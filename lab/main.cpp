@@ -1,16 +1,17 @@
 // Ombrevast, lab edition: the experiment of ombrevast, every answer recorded.
+// It starts as the plain program does (app/startup.h), with a hook that reads
+// the command line first and opens the record before the window shows.
 #include "commandline.h"
 #include "labsession.h"
 #include "sidecarinfo.h"
 #include "startdialog.h"
 
-#include <application.h>
-#include <applicationicon.h>
-#include <clockrandom.h>
-#include <desktopsession.h>
+#include <fitcommand.h>
+#include <launchtime.h>
 #include <mainwindow.h>
 #include <pictureset.h>
 #include <recorderror.h>
+#include <startup.h>
 
 #include <QLabel>
 
@@ -20,10 +21,6 @@
 #include <memory>
 #include <optional>
 
-#if OMBREVAST_LAB_HAS_FIT
-#include <fitcommand.h>
-#endif
-
 namespace {
 
 using namespace ombrevast;
@@ -32,32 +29,27 @@ void print(std::FILE *stream, const QString &text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-} // namespace
+// "ombrevast-lab fit ..." is the fitting tool, which needs nothing of the window.
+bool isFitCommand(int argc, char **argv) {
+    return argc > 1 && std::strcmp(argv[1], "fit") == 0;
+}
 
-int main(int argc, char **argv) {
-    // Onsets count from here.
-    const record::Launch launch = record::Launch::now();
-
-    // "ombrevast-lab fit ..." is the fitting tool, before anything of the window.
-    if (argc > 1 && std::strcmp(argv[1], "fit") == 0) {
-#if OMBREVAST_LAB_HAS_FIT
-        return fit::runFitMain(argc, argv);
-#else
-        // HOOK: built without fit/ (no ombrevast_fit_cli target); see lab/CMakeLists.txt.
-        std::fputs("ombrevast-lab: this build has no fit command\n", stderr);
-        return 2;
-#endif
-    }
-
-    // A file size limit (ulimit -f) then makes a write fail with EFBIG, which
-    // the record reports and recovers from, instead of ending the program.
+// A file size limit (ulimit -f) then makes a write fail with EFBIG, which the
+// record reports and recovers from, instead of ending the program.
+void surviveFileSizeLimit() {
     std::signal(SIGXFSZ, SIG_IGN);
+}
 
-    QCoreApplication::setApplicationVersion(QStringLiteral(OMBREVAST_VERSION));
+lab::CommandLine readCommandLine(int argc, char **argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const lab::CommandLine line = lab::parseCommandLine(arguments);
+    return lab::parseCommandLine(arguments);
+}
+
+// Help, the version and a wrong command line end the program before any
+// window: the exit status, or nothing when a session is to start.
+std::optional<int> answeredOnTheCommandLine(const lab::CommandLine &line) {
     switch (line.action) {
     case lab::CommandLine::Action::Help:
     case lab::CommandLine::Action::Version:
@@ -70,56 +62,86 @@ int main(int argc, char **argv) {
     case lab::CommandLine::Action::Ask:
         break;
     }
+    return std::nullopt;
+}
 
-    app::prepareSessionEnvironment();
-    app::Application application(argv[0]);
-    app::adjustToWindowSystem();
-    QGuiApplication::setDesktopFileName(QStringLiteral("ombrevast-lab"));
-    const QIcon icon = app::applicationIcon();
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
+// What the sidecar says of this launch: the reference picture, the screen
+// and the instructions, read from the window before it shows.
+record::SidecarInfo sidecarFor(const ui::MainWindow &window, const stimuli::PictureSet &pictures) {
+    return lab::sidecarInfo(pictures.reference(), window.screen(),
+                            window.yesInstruction()->text() + u'\n' +
+                                window.noInstruction()->text());
+}
 
-    std::optional<stimuli::PictureSet> pictures;
-    try {
-        pictures.emplace(stimuli::PictureSet::loadEmbedded());
-    } catch (const stimuli::PictureError &error) {
-        application.showError(QString::fromUtf8(error.what()));
-        return 1;
+// The lab edition's part of the shared start-up: the command line, then the
+// record, opened from the command line or the start dialog, and attached to
+// the window; the record closes (its last rows flushed) before the window goes.
+class LabStartup final : public app::StartupHook {
+public:
+    explicit LabStartup(const record::Launch &launch)
+        : m_launch(launch) {}
+
+    std::optional<int> beforeApplication(int argc, char **argv) override {
+        surviveFileSizeLimit();
+        m_line = readCommandLine(argc, argv);
+        return answeredOnTheCommandLine(m_line);
     }
-    trial::ClockRandom random;
-    // Built before the record opens, for the sidecar's screen and
-    // instructions, and shown only once the record is open.
-    ui::MainWindow window(*pictures, random);
-    const record::SidecarInfo sidecar =
-        lab::sidecarInfo(pictures->reference(), window.screen(),
-                         window.yesInstruction()->text() + u'\n' + window.noInstruction()->text());
 
-    std::unique_ptr<lab::LabSession> session;
-    auto start = [&](const lab::LabOptions &options) -> QString {
+    std::optional<int> beforeShow(ui::MainWindow &window,
+                                  const stimuli::PictureSet &pictures) override {
+        if (const std::optional<int> status = openSession(sidecarFor(window, pictures)))
+            return status;
+        if (const std::string &notice = m_session->recording().notice; !notice.empty())
+            print(stderr,
+                  QStringLiteral("ombrevast-lab: %1\n").arg(QString::fromStdString(notice)));
+        m_session->attach(window);
+        return std::nullopt;
+    }
+
+    void afterLoop() override { m_session.reset(); }
+
+private:
+    // Opens the record, or says why it cannot be: empty when it is open.
+    QString tryToOpen(const lab::LabOptions &options, const record::SidecarInfo &sidecar) {
         try {
-            session = std::make_unique<lab::LabSession>(options, sidecar, launch);
+            m_session = std::make_unique<lab::LabSession>(options, sidecar, m_launch);
         } catch (const record::RecordError &error) {
             return QString::fromUtf8(error.what());
         }
         return {};
-    };
-    if (line.action == lab::CommandLine::Action::Record) {
-        if (const QString problem = start(line.options); !problem.isEmpty()) {
-            print(stderr, QStringLiteral("ombrevast-lab: %1\n").arg(problem));
-            return 2;
+    }
+
+    // With a participant on the command line the record opens at once, and a
+    // fault ends the program; without one the start dialog asks until the
+    // record opens or the experimenter cancels.
+    std::optional<int> openSession(const record::SidecarInfo &sidecar) {
+        if (m_line.action == lab::CommandLine::Action::Record) {
+            if (const QString problem = tryToOpen(m_line.options, sidecar); !problem.isEmpty()) {
+                print(stderr, QStringLiteral("ombrevast-lab: %1\n").arg(problem));
+                return 2;
+            }
+            return std::nullopt;
         }
-    } else {
-        lab::StartDialog dialog(line.options, start);
+        lab::StartDialog dialog(m_line.options, [&](const lab::LabOptions &options) {
+            return tryToOpen(options, sidecar);
+        });
         if (dialog.exec() != QDialog::Accepted)
             return 0;
+        return std::nullopt;
     }
-    if (const std::string &notice = session->recording().notice; !notice.empty())
-        print(stderr, QStringLiteral("ombrevast-lab: %1\n").arg(QString::fromStdString(notice)));
 
-    session->attach(window);
-    window.show();
-    const int status = application.exec();
-    // The record closes (its last rows flushed) before the window goes.
-    session.reset();
-    return status;
+    const record::Launch m_launch;
+    lab::CommandLine m_line;
+    std::unique_ptr<lab::LabSession> m_session;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // Onsets count from here.
+    const record::Launch launch = record::Launch::now();
+    if (isFitCommand(argc, argv))
+        return fit::runFitMain(argc, argv);
+    LabStartup lab(launch);
+    return app::startProgram(argc, argv, QStringLiteral("ombrevast-lab"), lab);
 }

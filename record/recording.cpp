@@ -1,10 +1,11 @@
 #include "recording.h"
 
-#include "atomicwrite.h"
 #include "columns.h"
 #include "folders.h"
 #include "labels.h"
 #include "recorderror.h"
+
+#include <atomicwrite.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +35,11 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
             ::stat(recording.jsonPath.c_str(), &info) != 0) {
             SidecarInfo sidecar = setup.sidecar;
             sidecar.launch = launch.iso8601;
-            writeFileAtomically(setup.folder, stem + ".json", sidecarJson(sidecar));
+            try {
+                files::writeFileAtomically(recording.jsonPath, sidecarJson(sidecar));
+            } catch (const files::WriteError &error) {
+                throw RecordError(error.what());
+            }
             wroteSidecar = true;
         }
         file->prepare();

@@ -2,13 +2,10 @@
 #include "grouped.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace ombrevast::stimuli {
 
@@ -181,33 +178,6 @@ RgbImage readBmpFile(const std::filesystem::path &path) {
     if (static_cast<std::size_t>(in.gcount()) != bytes.size())
         fail(name, "cannot read: file changed while reading");
     return decodeBmp(bytes, name);
-}
-
-void writeFileAtomically(const std::filesystem::path &path, std::span<const std::uint8_t> bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp" + std::to_string(::getpid());
-    const std::string shown = path.string();
-
-    std::FILE *out = std::fopen(temporary.c_str(), "wb");
-    if (!out)
-        throw std::runtime_error(shown + ": cannot create " + temporary.filename().string() + ": " +
-                                 std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error(shown +
-                                 ": cannot write: " + std::strerror(written ? errno : writeErrno));
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error(shown + ": cannot rename into place: " + ec.message());
-    }
 }
 
 } // namespace ombrevast::stimuli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomicwrite.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -38,8 +40,7 @@ std::vector<std::uint8_t> encodeBmp(const RgbImage &image, std::int32_t pixelsPe
 // Reads and decodes a file. Throws BmpError (also for a missing or unreadable file).
 RgbImage readBmpFile(const std::filesystem::path &path);
 
-// Writes to a temporary name beside `path`, then renames, so that a failure
-// never leaves a half-written file under `path`. Throws std::runtime_error.
-void writeFileAtomically(const std::filesystem::path &path, std::span<const std::uint8_t> bytes);
+// The picture tools write their files with the program's one atomic writer.
+using files::writeFileAtomically;
 
 } // namespace ombrevast::stimuli

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "levels.h"
+
 #include <QImage>
 #include <QList>
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <stdexcept>
+#include <string_view>
 
 namespace ombrevast::stimuli {
 
@@ -15,6 +20,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Wraps a stored display picture (see displaypicture.h) in a QImage that reads
+// the bytes where they are: no decoding and no copy. The bytes must outlive
+// the image and every copy of it. Throws PictureError "<holder>: <fault>".
+QImage wrapDisplayPicture(std::span<const std::uint8_t> blob, std::string_view holder);
+
 // The fourteen stimulus pictures, decoded once from the executable.
 // The images never change after loading; handing one out is an implicitly
 // shared copy, so showing a picture copies no pixels.
@@ -23,14 +33,14 @@ public:
     // Decodes every embedded picture. Throws PictureError.
     static PictureSet loadEmbedded();
 
-    // levelIndex 1..13.
+    // levelIndex 1..kLevelCount.
     const QImage &level(int levelIndex) const;
     const QImage &reference() const;
-    // All fourteen: the reference, then levels 1..13.
+    // All fourteen: the reference, then levels 1..kLevelCount.
     QList<QImage> all() const;
 
 private:
-    std::array<QImage, 13> m_levels;
+    std::array<QImage, kLevelCount> m_levels;
     QImage m_reference;
 };
 

@@ -2,8 +2,9 @@
 
 namespace ombrevast::trial {
 
-// The run-time library's Randomize and Random, behind an interface so that a
-// test can put a seeded generator in the clock's place.
+// Where the presentation order's randomness comes from: seeded once from the
+// clock at start, then uniform integers. An interface, so that a test can put
+// a seeded or scripted generator in the clock's place.
 class RandomSource {
 public:
     virtual ~RandomSource() = default;

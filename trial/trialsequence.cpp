@@ -1,5 +1,6 @@
 #include "trialsequence.h"
 
+#include "answer.h"
 #include "texts.h"
 
 #include <string>
@@ -91,16 +92,13 @@ void TrialSequence::stepOn() {
 void TrialSequence::respond(char32_t typed) {
     if (m_step > levelCount)
         return;
-    std::string_view answer;
-    if (typed == U'y' || typed == U'Y')
-        answer = texts::answerYes;
-    else if (typed == U'n' || typed == U'N')
-        answer = texts::answerNo;
-    else
+    const Answer answer = answerOf(typed);
+    if (answer == Answer::None)
         return;
     // Written before advancing, so the answer lands under the level that was on show.
     if (stimulusOnShow()) {
-        m_view.setCell(m_order[m_step], responseRow, answer);
+        m_view.setCell(m_order[m_step], responseRow,
+                       answer == Answer::Yes ? texts::answerYes : texts::answerNo);
         stepEnded(typed);
     }
     stepOn();

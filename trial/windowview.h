@@ -31,7 +31,8 @@ constexpr Control orderLabel(int p) {
     return static_cast<Control>(static_cast<int>(Control::OrderLabel1) + p - 1);
 }
 
-// What ImageV shows: a level index 1..13, or the unmixed reference photograph.
+// What the stimulus view shows: a level index 1..13, or the unmixed reference
+// photograph.
 struct Picture {
     static constexpr int referenceIndex = 0;
 

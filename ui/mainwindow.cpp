@@ -4,6 +4,7 @@
 #include "closeglyph.h"
 #include "keyrouter.h"
 #include "windowfont.h"
+#include "windowlayout.h"
 
 #include <pictureset.h>
 #include <texts.h>
@@ -17,12 +18,6 @@
 namespace ombrevast::ui {
 
 namespace {
-
-constexpr QSize clientSize(1264, 1009);
-// The right edge of BitBtn1 and the bottom edge of Label17: below this the
-// client area scrolls.
-constexpr QSize scrollExtent(1243, 1005);
-constexpr QSize closeGlyphSize(18, 18);
 
 // Keys that the scroll area would use to scroll are the controls' business.
 class ClientScrollArea final : public QScrollArea {
@@ -84,14 +79,14 @@ void MainWindow::createWindow() {
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
-    resize(clientSize);
+    resize(layout::clientSize);
 
     m_scroll = new ClientScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     m_client = new QWidget;
-    m_client->setMinimumSize(scrollExtent);
+    m_client->setMinimumSize(layout::scrollExtent);
     m_client->setAutoFillBackground(true);
     m_scroll->setWidget(m_client);
     m_scroll->viewport()->setAutoFillBackground(true);
@@ -104,19 +99,16 @@ void MainWindow::createWindow() {
 void MainWindow::createPictures(const stimuli::PictureSet &pictures) {
     m_stimulusView = new PictureView(m_client);
     m_stimulusView->setObjectName(QStringLiteral("ImageV"));
-    m_stimulusView->setGeometry(211, 51, 857, 857);
+    m_stimulusView->setGeometry(layout::stimulusView);
     m_stimulusView->setAccessibleName(QStringLiteral("Stimulus"));
 
-    // The holders sit in two columns of 105-pixel squares, 111 pixels apart,
-    // the reference first and then the levels from the weakest red down:
-    // Image100, Image60 ... Image30 in the first column, Image25 ... Image00
-    // in the second.
+    // The reference picture's holder first, then the levels' from the
+    // strongest share of the picture down (Image100, Image60 ... Image00).
     int slot = 0;
     auto holder = [&](const QImage &picture, std::string_view name) {
         auto *h = new PictureHolder(m_client, picture);
         h->setObjectName(fromUtf8(name));
-        h->setGeometry(8 + 111 * (slot / 8), 8 + 111 * (slot % 8), 105, 105);
-        ++slot;
+        h->setGeometry(layout::pictureHolder(slot++));
         return h;
     };
     m_referenceHolder = holder(pictures.reference(), stimuli::kReferenceHolder);
@@ -124,7 +116,7 @@ void MainWindow::createPictures(const stimuli::PictureSet &pictures) {
         m_levelHolders[static_cast<std::size_t>(level->index - 1)] =
             holder(pictures.level(level->index), level->holder);
 
-    // Every picture ImageV can show is one of the holders'.
+    // Every picture the stimulus view can show is one of the holders'.
     QList<QImage> shown{m_referenceHolder->picture()};
     for (const PictureHolder *level : m_levelHolders)
         shown.append(level->picture());
@@ -135,45 +127,39 @@ void MainWindow::createLabels() {
     // The order labels lie inside the grid's cell area. The grid is created
     // after them and so lies above them: they receive the order, and it is
     // never seen.
-    constexpr std::array<QRect, 13> orderGeometry{
-        QRect(368, 951, 31, 13), QRect(405, 950, 31, 13), QRect(445, 950, 31, 13),
-        QRect(482, 950, 31, 13), QRect(519, 950, 31, 13), QRect(556, 950, 31, 13),
-        QRect(593, 950, 31, 13), QRect(630, 950, 31, 13), QRect(667, 950, 31, 13),
-        QRect(704, 950, 37, 13), QRect(747, 950, 37, 13), QRect(790, 950, 37, 13),
-        QRect(833, 950, 37, 13)};
     for (std::size_t i = 0; i < m_orderLabels.size(); ++i) {
         const QString name = QStringLiteral("Label%1").arg(i + 1);
         QLabel *label = new OrderLabel(m_client);
         label->setObjectName(name);
         label->setText(name);
         label->setTextFormat(Qt::PlainText);
-        label->setGeometry(orderGeometry[i]);
+        label->setGeometry(layout::orderLabels[i]);
         label->adjustSize();
         m_orderLabels[i] = label;
     }
-    m_stepLabel = makeLabel(m_client, "Label14", QRect(211, 914, 6, 13), QStringLiteral("0"));
+    m_stepLabel = makeLabel(m_client, "Label14", layout::stepLabel, QStringLiteral("0"));
     m_stepLabel->setAccessibleDescription(QStringLiteral("Step counter"));
-    m_yesInstruction = makeLabel(m_client, "Label15", QRect(8, 8, 318, 13),
+    m_yesInstruction = makeLabel(m_client, "Label15", layout::yesInstruction,
                                  fromUtf8(trial::texts::yesInstruction));
-    m_noInstruction = makeLabel(m_client, "Label16", QRect(8, 27, 330, 13),
+    m_noInstruction = makeLabel(m_client, "Label16", layout::noInstruction,
                                 fromUtf8(trial::texts::noInstruction));
     m_saveNotice =
-        makeLabel(m_client, "Label17", QRect(570, 992, 91, 13), fromUtf8(trial::texts::noAutoSave));
+        makeLabel(m_client, "Label17", layout::saveNotice, fromUtf8(trial::texts::noAutoSave));
 }
 
 void MainWindow::createButtons() {
     m_closeButton =
-        makeButton(m_client, "BitBtn1", QRect(1168, 951, 75, 35), trial::texts::closeCaption);
+        makeButton(m_client, "BitBtn1", layout::closeButton, trial::texts::closeCaption);
     m_closeButton->setIcon(closeGlyphIcon());
-    m_closeButton->setIconSize(closeGlyphSize);
+    m_closeButton->setIconSize(layout::closeGlyph);
     // The caption's &C still underlines the C, but Qt's own mnemonic would
     // click through animateClick, a tenth of a second late; KeyRouter clicks
     // at once, for C and c with or without Alt.
     m_closeButton->setShortcut(QKeySequence());
     // The caption the trial sequence puts back at the end of every run.
-    m_startButton = makeButton(m_client, "BitBtn2", QRect(38, 945, 91, 41), trial::texts::startRun);
+    m_startButton = makeButton(m_client, "BitBtn2", layout::startButton, trial::texts::startRun);
     m_resetButton =
-        makeButton(m_client, "Button1", QRect(38, 896, 91, 25), trial::texts::resetCaption);
+        makeButton(m_client, "Button1", layout::resetButton, trial::texts::resetCaption);
     m_resetButton->setVisible(false);
     for (QPushButton *button : {m_closeButton, m_startButton, m_resetButton})
         m_router->watch(button);
@@ -182,13 +168,13 @@ void MainWindow::createButtons() {
 void MainWindow::createGrid() {
     m_answerGrid = new StringGrid(m_client);
     m_answerGrid->setObjectName(QStringLiteral("StringGrid1"));
-    m_answerGrid->setGeometry(328, 935, 597, 51);
+    m_answerGrid->setGeometry(layout::answerGrid);
     m_answerGrid->setAccessibleName(fromUtf8(trial::texts::responseRowTitle));
     m_router->watch(m_answerGrid);
 
     // Created last, so it lies above the start button and covers it completely when shown.
     m_nextRunButton =
-        makeButton(m_client, "BitBtn3", QRect(38, 942, 91, 44), trial::texts::nextRunCaption);
+        makeButton(m_client, "BitBtn3", layout::nextRunButton, trial::texts::nextRunCaption);
     m_nextRunButton->setVisible(false);
     m_router->watch(m_nextRunButton);
 }

@@ -27,18 +27,22 @@ class KeyRouter;
 // The one window (object name Form1). It owns every control, shows what the
 // trial sequence tells it through the window view, and hands each click and
 // typed character to one trial operation. Each control's Qt object name is its
-// designed name (BitBtn2, Label14, ImageV, ...).
+// designed name (BitBtn2, Label14, ImageV, ...); where it lies is in
+// windowlayout.h.
 //
 // The path of one key press, Y while the fourth stimulus is on show:
 //   1. Qt delivers the key to the focused control; KeyRouter sees it first.
 //   2. Y is not the close button's accelerator, and no Alt is held, so the
 //      router calls characterTyped(U'Y'), which runs TrialSequence::respond.
-//   3. respond writes "Y" through setCell into the column of order[4], then
-//      advance: setCaption(StartButton), setVisible(NextRunButton, false),
-//      setCaption(StepLabel, "5"), showPicture(level order[5]).
+//   3. answerOf(U'Y') is yes, so respond writes "Y" through setCell into the
+//      column of order[4], tells the step observer (the lab edition's record),
+//      and steps on: setCaption(StartButton, "試行中"),
+//      setVisible(NextRunButton, false), setCaption(StepLabel, "5"),
+//      showPicture(level order[5]).
 //   4. Each view call changes a widget property and schedules an update; the
-//      router swallows the key (the control takes no text), and Qt repaints
-//      once the event is done.
+//      stimulus view has the X server show its copy of the new picture at
+//      once where it can. The router swallows the key (the control takes no
+//      text), and Qt repaints once the event is done.
 class MainWindow final : public QWidget, public trial::WindowView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainWindow)

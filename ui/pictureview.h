@@ -12,7 +12,8 @@ namespace ombrevast::ui {
 
 class ServerPictures;
 
-// ImageV: shows one picture at its top-left corner, unscaled. Taking a
+// The stimulus view (object name ImageV): shows one picture at its top-left
+// corner, unscaled. Taking a
 // picture keeps an implicitly shared copy, so a step copies no pixels. While
 // an opaque picture covers the whole control, the control tells Qt it paints
 // every pixel itself, so a step repaints only the picture and not the window
@@ -63,8 +64,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_paintedAt;
 };
 
-// Image00 ... Image60, Image100: keeps one picture for ImageV to share. It is
-// hidden from creation on and never draws.
+// A picture holder (object names Image00 ... Image60, Image100): keeps one
+// picture for the stimulus view to share. It is hidden from creation on and
+// never draws.
 class PictureHolder final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PictureHolder)

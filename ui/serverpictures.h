@@ -11,17 +11,18 @@ struct xcb_connection_t;
 namespace ombrevast::ui {
 
 // The stimuli kept on the X server, one pixmap each, and a window of ours
-// inside ImageV's native window that shows one of them as its background.
-// A step is then one small request: the server copies the picture itself, so
-// no pixel leaves the program after the upload, and the server repaints an
-// exposed picture without asking the program.
+// inside the stimulus view's native window that shows one of them as its
+// background. A step is then one small request: the server copies the picture
+// itself, so no pixel leaves the program after the upload, and the server
+// repaints an exposed picture without asking the program.
 //
 // Only for a 24-bit TrueColor window whose pixel layout is the pictures' own
 // (0x00RRGGBB, least significant byte first) at a scale factor of 1; create()
-// returns null elsewhere, and ImageV paints as every other control does.
+// returns null elsewhere, and the stimulus view paints as every other control
+// does.
 class ServerPictures {
 public:
-    // `parent` is ImageV's native window on `connection`.
+    // `parent` is the stimulus view's native window on `connection`.
     static std::unique_ptr<ServerPictures> create(xcb_connection_t *connection,
                                                   std::uint32_t parent);
     ~ServerPictures();
@@ -34,12 +35,11 @@ public:
     // Returns false when the server refused (the pictures stay unusable).
     bool uploadNext();
     bool pending() const { return m_uploaded < m_pictures.size(); }
-    bool failed() const { return m_failed; }
 
     // Shows a picture uploaded before (the same picture or a shared copy of
     // it) at the window's top-left corner. False for any other picture.
     bool show(const QImage &picture);
-    // Takes the window off the screen, so what ImageV paints shows again.
+    // Takes the window off the screen, so what the stimulus view paints shows again.
     void hide();
     bool shown() const { return m_mapped; }
 

@@ -1,5 +1,7 @@
 #include "stringgrid.h"
 
+#include "windowlayout.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,13 +12,10 @@ namespace ombrevast::ui {
 namespace {
 
 constexpr int textIndent = 6;
-constexpr int narrowCol = 5; // the column titled "20"
-constexpr int narrowColWidth = 34;
-constexpr int edgeWidth = 2;
 
+// A header section holds a cell and the grid line after it.
 int sectionSize(int col) {
-    return (col == narrowCol ? narrowColWidth : StringGrid::defaultColWidth) +
-           StringGrid::gridLineWidth;
+    return layout::gridColumnWidth(col) + layout::gridLine;
 }
 
 void drawCellText(QPainter *painter, const QRect &cell, const QString &text) {
@@ -41,8 +40,7 @@ protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override {
         const QPalette &palette = m_grid->palette();
         painter->save();
-        const QRect cell =
-            rect.adjusted(0, 0, -StringGrid::gridLineWidth, -StringGrid::gridLineWidth);
+        const QRect cell = rect.adjusted(0, 0, -layout::gridLine, -layout::gridLine);
         painter->fillRect(cell, palette.color(QPalette::Button));
         painter->setPen(palette.color(QPalette::Light));
         painter->drawLine(cell.topLeft(), cell.topRight());
@@ -97,13 +95,13 @@ public:
 } // namespace
 
 StringGrid::StringGrid(QWidget *parent)
-    : QTableWidget(rowCount - 1, colCount - 1, parent) {
+    : QTableWidget(layout::gridRows - 1, layout::gridColumns - 1, parent) {
     setHorizontalHeader(new TitleHeader(Qt::Horizontal, this));
     setVerticalHeader(new TitleHeader(Qt::Vertical, this));
     setItemDelegate(new CellDelegate(this));
 
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    setLineWidth(edgeWidth);
+    setLineWidth(layout::gridEdge);
     setAutoFillBackground(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -118,10 +116,10 @@ StringGrid::StringGrid(QWidget *parent)
     setDragEnabled(false);
     setShowGrid(true);
 
-    horizontalHeader()->setFixedHeight(defaultRowHeight + gridLineWidth);
+    horizontalHeader()->setFixedHeight(layout::gridRowHeight + layout::gridLine);
     verticalHeader()->setFixedWidth(sectionSize(0));
-    verticalHeader()->resizeSection(0, defaultRowHeight + gridLineWidth);
-    for (int col = 1; col < colCount; ++col)
+    verticalHeader()->resizeSection(0, layout::gridRowHeight + layout::gridLine);
+    for (int col = 1; col < layout::gridColumns; ++col)
         horizontalHeader()->resizeSection(col - 1, sectionSize(col));
 
     // The headers' empty area beyond the cells is grid background, as in the body.
@@ -132,7 +130,7 @@ StringGrid::StringGrid(QWidget *parent)
         header->setPalette(palette);
     }
 
-    for (int col = 1; col < colCount; ++col) {
+    for (int col = 1; col < layout::gridColumns; ++col) {
         auto *title = new QTableWidgetItem;
         setHorizontalHeaderItem(col - 1, title);
         auto *answer = new QTableWidgetItem;
@@ -144,7 +142,7 @@ StringGrid::StringGrid(QWidget *parent)
 }
 
 void StringGrid::setCell(int col, int row, const QString &text) {
-    if (col < 0 || col >= colCount || row < 0 || row >= rowCount)
+    if (col < 0 || col >= layout::gridColumns || row < 0 || row >= layout::gridRows)
         return;
     if (col == 0 && row == 0)
         m_corner = text;
@@ -157,7 +155,7 @@ void StringGrid::setCell(int col, int row, const QString &text) {
 }
 
 QString StringGrid::cell(int col, int row) const {
-    if (col < 0 || col >= colCount || row < 0 || row >= rowCount)
+    if (col < 0 || col >= layout::gridColumns || row < 0 || row >= layout::gridRows)
         return {};
     if (col == 0 && row == 0)
         return m_corner;
@@ -176,20 +174,12 @@ int StringGrid::row() const {
     return currentRow() + 1;
 }
 
-int StringGrid::colWidth(int col) const {
-    return sectionSize(col) - gridLineWidth;
-}
-
 QRect StringGrid::cellRect(int col, int row) const {
-    int left = frameWidth();
-    for (int c = 0; c < col; ++c)
-        left += sectionSize(c);
-    const int top = frameWidth() + row * (defaultRowHeight + gridLineWidth);
-    return {left, top, colWidth(col), defaultRowHeight};
+    return layout::gridCell(col, row);
 }
 
 bool StringGrid::isCellSelected(int col, int row) const {
-    if (col < 1 || col >= colCount || row != 1)
+    if (col < 1 || col >= layout::gridColumns || row != 1)
         return false;
     return item(0, col - 1)->isSelected();
 }

@@ -5,21 +5,16 @@
 
 namespace ombrevast::ui {
 
-// StringGrid1: 14 columns by 2 rows of text. Row 0 and column 0 are the title
-// cells; they are the view's headers, so no key or click can make one current
-// or selected. The answer cells (columns 1..13 of row 1) are the one row of
-// the table body. Addresses are the grid's own: column first, then row.
+// The answer grid (object name StringGrid1): 14 columns by 2 rows of text,
+// sized as windowlayout.h says. Row 0 and column 0 are the title cells; they
+// are the view's headers, so no key or click can make one current or
+// selected. The answer cells (columns 1..13 of row 1) are the one row of the
+// table body. Addresses are the grid's own: column first, then row.
 class StringGrid final : public QTableWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StringGrid)
 
 public:
-    static constexpr int colCount = 14;
-    static constexpr int rowCount = 2;
-    static constexpr int defaultColWidth = 40;
-    static constexpr int defaultRowHeight = 20;
-    static constexpr int gridLineWidth = 1;
-
     explicit StringGrid(QWidget *parent);
 
     void setCell(int col, int row, const QString &text);
@@ -28,8 +23,6 @@ public:
     // The current cell.
     int col() const;
     int row() const;
-    // The width of a column without its grid line.
-    int colWidth(int col) const;
     // Where a cell is drawn, in the grid's own coordinates, without its grid line.
     QRect cellRect(int col, int row) const;
     bool isCellSelected(int col, int row) const;

@@ -1,5 +1,6 @@
 // The application shell: the title rule, the error box around event
-// handlers, and start-up from the pictures to the end of the event loop.
+// handlers, start-up from the pictures to the end of the event loop with the
+// hook the lab edition uses, and what is settled with the desktop session.
 #include "application.h"
 #include "applicationicon.h"
 #include "desktopsession.h"
@@ -9,11 +10,16 @@
 #include <mainwindow.h>
 #include <pictureset.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 using ombrevast::app::Application;
@@ -63,6 +69,69 @@ void closeNextBox(SeenBox &seen, QObject *context) {
     watch->start();
 }
 
+// Sets an environment variable (or unsets it, with no value) for its lifetime.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const std::optional<QByteArray> &value)
+        : m_name(name)
+        , m_saved(qgetenv(name))
+        , m_wasSet(qEnvironmentVariableIsSet(name)) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (m_wasSet)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_saved;
+    bool m_wasSet;
+};
+
+// Records what the start-up asked of it, and what the window was then.
+class RecordingHook final : public ombrevast::app::StartupHook {
+public:
+    explicit RecordingHook(std::optional<int> stopBeforeShow = std::nullopt)
+        : m_stopBeforeShow(stopBeforeShow) {}
+
+    std::optional<int> beforeShow(ombrevast::ui::MainWindow &window,
+                                  const ombrevast::stimuli::PictureSet &) override {
+        calls.append(QStringLiteral("beforeShow"));
+        shownBeforeShow = window.isVisible();
+        stepBeforeShow = window.trial().step();
+        return m_stopBeforeShow;
+    }
+    void afterLoop() override {
+        calls.append(QStringLiteral("afterLoop"));
+        windowAfterLoop = mainWindow() != nullptr;
+    }
+
+    QStringList calls;
+    bool shownBeforeShow = true;
+    int stepBeforeShow = -1;
+    bool windowAfterLoop = false;
+
+private:
+    std::optional<int> m_stopBeforeShow;
+};
+
+// Closes the main window with c once it is up.
+void closeWhenShown(QObject *context) {
+    QTimer::singleShot(0, context, [] {
+        ombrevast::ui::MainWindow *form = mainWindow();
+        if (form && QTest::qWaitForWindowActive(form))
+            QTest::keyClick(form->windowHandle(), 'c');
+    });
+}
+
 // A handler that fails, as a fault in the program would, on its first event.
 class FailingHandler final : public QObject {
 public:
@@ -86,6 +155,10 @@ private slots:
     void errorInHandlerShowsBoxAndLoopGoesOn();
     void brokenPictureStopsBeforeWindow();
     void closingEndsWithStatusZero();
+    void hookSeesTheWindowBeforeItShowsAndAfterTheLoop();
+    void hookCanEndBeforeAnyWindowAppears();
+    void runtimeFolderOnlyWhereNoneIsSet_data();
+    void runtimeFolderOnlyWhereNoneIsSet();
     void iconAsQIconWouldShowIt_data();
     void iconAsQIconWouldShowIt();
     void iconWithoutFilesIsNull();
@@ -137,10 +210,15 @@ void TestApplication::errorInHandlerShowsBoxAndLoopGoesOn() {
 void TestApplication::brokenPictureStopsBeforeWindow() {
     SeenBox seen;
     closeNextBox(seen, application);
-    const int status = ombrevast::app::run(*application, []() -> ombrevast::stimuli::PictureSet {
-        throw ombrevast::stimuli::PictureError("Image35: checksum 0x1 expected, found 0x2");
-    });
+    RecordingHook hook;
+    const int status = ombrevast::app::run(
+        *application,
+        []() -> ombrevast::stimuli::PictureSet {
+            throw ombrevast::stimuli::PictureError("Image35: checksum 0x1 expected, found 0x2");
+        },
+        hook);
     QCOMPARE(status, 1);
+    QCOMPARE(hook.calls, QStringList());
     QVERIFY(seen.shown);
     QVERIFY(!seen.formShown);
     QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -159,11 +237,87 @@ void TestApplication::closingEndsWithStatusZero() {
         QTest::keyClick(form->windowHandle(), Qt::Key_Return); // mid-run
         QTest::keyClick(form->windowHandle(), 'c');
     });
-    const int status =
-        ombrevast::app::run(*application, &ombrevast::stimuli::PictureSet::loadEmbedded);
+    ombrevast::app::StartupHook nothingToAdd;
+    const int status = ombrevast::app::run(
+        *application, &ombrevast::stimuli::PictureSet::loadEmbedded, nothingToAdd);
     QCOMPARE(status, 0);
     QVERIFY(readyOnShow);
     QCOMPARE(mainWindow(), nullptr);
+}
+
+// The lab edition opens its record between the window's creation and its
+// showing, and closes it while the window still exists.
+void TestApplication::hookSeesTheWindowBeforeItShowsAndAfterTheLoop() {
+    RecordingHook hook;
+    closeWhenShown(application);
+    const int status =
+        ombrevast::app::run(*application, &ombrevast::stimuli::PictureSet::loadEmbedded, hook);
+    QCOMPARE(status, 0);
+    QCOMPARE(hook.calls, QStringList({"beforeShow", "afterLoop"}));
+    QVERIFY(!hook.shownBeforeShow);
+    QCOMPARE(hook.stepBeforeShow, 0);
+    QVERIFY(hook.windowAfterLoop);
+    QCOMPARE(mainWindow(), nullptr);
+}
+
+// A record that cannot be opened, or a cancelled start dialog, ends the
+// program with the hook's status and no window ever shown.
+void TestApplication::hookCanEndBeforeAnyWindowAppears() {
+    RecordingHook hook(2);
+    const int status =
+        ombrevast::app::run(*application, &ombrevast::stimuli::PictureSet::loadEmbedded, hook);
+    QCOMPARE(status, 2);
+    QCOMPARE(hook.calls, QStringList({"beforeShow"}));
+    QVERIFY(!hook.shownBeforeShow);
+    QCOMPARE(mainWindow(), nullptr);
+}
+
+void TestApplication::runtimeFolderOnlyWhereNoneIsSet_data() {
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("none set: a private one") << false << QByteArray() << true;
+    QTest::newRow("empty: a private one") << true << QByteArray() << true;
+    QTest::newRow("a desktop's folder: kept") << true << QByteArray("/run/user/1000") << false;
+}
+
+// Where a session names no runtime folder, Qt would make $TMPDIR/runtime-<user>
+// and leave it; the program's own lives exactly as long as the object.
+void TestApplication::runtimeFolderOnlyWhereNoneIsSet() {
+    QFETCH(bool, set);
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, made);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const ScopedVariable tmpdir("TMPDIR", QFile::encodeName(temp.path()));
+    const ScopedVariable runtime("XDG_RUNTIME_DIR",
+                                 set ? std::optional<QByteArray>(folder) : std::nullopt);
+    QString madePath;
+    {
+        const ombrevast::app::RuntimeFolder runtimeFolder;
+        madePath = QString::fromStdString(runtimeFolder.made());
+        QCOMPARE(!madePath.isEmpty(), made);
+        if (made) {
+            const QFileInfo info(madePath);
+            QVERIFY(info.isDir());
+            QCOMPARE(info.absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+            QCOMPARE(std::filesystem::status(madePath.toStdString()).permissions(),
+                     std::filesystem::perms::owner_all);
+            QCOMPARE(qgetenv("XDG_RUNTIME_DIR"), QFile::encodeName(madePath));
+            // Whatever Qt or a library puts there goes with it.
+            QVERIFY(QDir(madePath).mkpath(QStringLiteral("inner")));
+            QFile file(madePath + QStringLiteral("/inner/socket"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QCOMPARE(qgetenv("XDG_RUNTIME_DIR"), folder);
+        }
+    }
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+    if (made)
+        QVERIFY(!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"));
+    else
+        QCOMPARE(qgetenv("XDG_RUNTIME_DIR"), folder);
 }
 
 void TestApplication::sessionBusOnlyWhereOneIsSet_data() {

@@ -17,6 +17,7 @@ private slots:
     void refusesBeforeAnyWindow();
     void helpAndVersion_data();
     void helpAndVersion();
+    void noRuntimeFolderLeftBehind();
 };
 
 namespace {
@@ -26,12 +27,24 @@ struct Result {
     QString out, err;
 };
 
-Result run(const QStringList &arguments, const QString &home) {
+// The session's runtime folder: a fresh one, or none named at all (with
+// TMPDIR the folder given), as in some sessions.
+struct Runtime {
+    bool named = true;
+    QString tmpdir;
+};
+
+Result run(const QStringList &arguments, const QString &home, const Runtime &session = {}) {
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    if (session.named) {
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    } else {
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TMPDIR"), session.tmpdir);
+    }
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home + QStringLiteral("/Documents"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -136,6 +149,22 @@ void LabProcessTest::helpAndVersion() {
     const Result result = run({option}, home.path());
     QCOMPARE(result.status, 0);
     QVERIFY2(result.out.contains(output), qPrintable(result.out));
+    QCOMPARE(contents(home.path()), QStringList());
+}
+
+// Qt looks for the runtime folder once the application object exists, here
+// before the record is refused; in a session that names none it would warn
+// and leave $TMPDIR/runtime-<user> behind.
+void LabProcessTest::noRuntimeFolderLeftBehind() {
+    QTemporaryDir home;
+    QTemporaryDir tmpdir;
+    const Result result = run({"--participant", "01", "--output-dir", "/proc"}, home.path(),
+                              Runtime{false, tmpdir.path()});
+    QCOMPARE(result.status, 2);
+    QVERIFY2(result.err.startsWith(QStringLiteral("ombrevast-lab: cannot open the record file")),
+             qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("XDG_RUNTIME_DIR")), qPrintable(result.err));
+    QCOMPARE(contents(tmpdir.path()), QStringList());
     QCOMPARE(contents(home.path()), QStringList());
 }
 

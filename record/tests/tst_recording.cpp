@@ -1,6 +1,5 @@
 #include "tempfolder.h"
 
-#include <atomicwrite.h>
 #include <columns.h>
 #include <recorderror.h>
 #include <recording.h>
@@ -211,30 +210,6 @@ TEST(Recording, ATextThatIsNotUtf8CreatesNothing) {
     const std::string error = openError(setup);
     EXPECT_NE(error.find("not all UTF-8"), std::string::npos) << error;
     EXPECT_TRUE(listFolder(temp.path()).empty());
-}
-
-TEST(AtomicWrite, ReplacesWholeAndLeavesNoTemporaryFile) {
-    TempFolder temp;
-    writeFile(temp / "a.json", "old\n");
-    writeFileAtomically(temp.path(), "a.json", "new\n");
-    EXPECT_EQ(readFile(temp / "a.json"), "new\n");
-    EXPECT_EQ(listFolder(temp.path()), std::vector<std::string>{"a.json"});
-}
-
-TEST(AtomicWrite, AFailureNamesTheFileAndKeepsTheOldOne) {
-    TempFolder temp;
-    // A folder in the file's place: the rename fails after the temporary file was written.
-    ASSERT_EQ(::mkdir((temp / "a.json").c_str(), 0777), 0);
-    writeFile(temp / "a.json/inside", "x");
-    try {
-        writeFileAtomically(temp.path(), "a.json", "new\n");
-        FAIL() << "no error";
-    } catch (const RecordError &error) {
-        EXPECT_NE(std::string(error.what()).find(temp / "a.json:"), std::string::npos)
-            << error.what();
-    }
-    EXPECT_EQ(listFolder(temp.path()), std::vector<std::string>{"a.json"});
-    EXPECT_EQ(readFile(temp / "a.json/inside"), "x");
 }
 
 } // namespace

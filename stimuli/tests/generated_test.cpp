@@ -1,7 +1,7 @@
 // The pictures this build made, read back from the build tree.
 #include "bmpfile.h"
-#include "byrule.h"
 #include "levels.h"
+#include "mixing.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 using namespace ombrevast::stimuli;
-using ombrevast::stimuli::testing::byRule;
 
 namespace {
 
@@ -66,10 +65,12 @@ TEST(GeneratedPictures, EveryLevelIsTheRuleAppliedToTheReference) {
         expectFileForm(file, 0);
         const RgbImage picture = decodeBmp(file, path.filename().string());
 
+        // The rule's own table, which mixing_test holds to values worked out by hand.
+        const MixTable table(level.value);
         int red[256], other[256];
         for (int v = 0; v < 256; ++v) {
-            red[v] = byRule(v, level.value, true);
-            other[v] = byRule(v, level.value, false);
+            red[v] = table.red(static_cast<std::uint8_t>(v));
+            other[v] = table.greenOrBlue(static_cast<std::uint8_t>(v));
         }
         // Plain pointers: this loop runs 29 million times in the sanitizer build.
         const std::uint8_t *in = reference.rgb.data();

@@ -1,5 +1,4 @@
 #include "bmpfile.h"
-#include "displayimage.h"
 #include "displaypicture.h"
 #include "embeddedpictures.h"
 #include "levels.h"

@@ -1,5 +1,7 @@
 #include "event.h"
 
+#include <windowlayout.h>
+
 #include <QRect>
 #include <QStringList>
 
@@ -90,8 +92,8 @@ Event typedLetter(QChar lower, bool capital, Qt::KeyboardModifiers extra, int re
     return key(code, text, (capital ? Qt::ShiftModifier : Qt::NoModifier) | extra, repeats);
 }
 
-QPoint inside(std::mt19937 &rng, int left, int top, int width, int height) {
-    return {uniform(rng, left, left + width - 1), uniform(rng, top, top + height - 1)};
+QPoint inside(std::mt19937 &rng, const QRect &area) {
+    return {uniform(rng, area.left(), area.right()), uniform(rng, area.top(), area.bottom())};
 }
 
 Event mouse(Event::Kind kind, QPoint at) {
@@ -158,21 +160,20 @@ Event candidate(std::mt19937 &rng, const Model &model) {
     }
     if (roll < 865)
         return key(Qt::Key_Escape, QStringLiteral("\x1b"));
-    // The mouse. The button area covers BitBtn2 and the 3-pixel strip above
-    // it that BitBtn3 adds when shown.
+    // The mouse. The next-run button's area covers the start button and the
+    // strip above it that the next-run button adds when shown.
     if (roll < 925)
-        return mouse(Event::Kind::Click, inside(rng, 38, 942, 91, 44));
+        return mouse(Event::Kind::Click, inside(rng, ui::layout::nextRunButton));
     if (roll < 950)
-        return mouse(Event::Kind::DoubleClick, inside(rng, 38, 942, 91, 44));
+        return mouse(Event::Kind::DoubleClick, inside(rng, ui::layout::nextRunButton));
     if (roll < 990) {
         const int c = uniform(rng, 1, Model::levelCount);
-        // Inside the cell, clear of its grid lines.
-        const QPoint at(gridLeft + gridColumnLeft(c) + uniform(rng, 1, gridColumnWidth(c) - 2),
-                        gridTop + answerRowTop + uniform(rng, 1, rowHeight - 2));
+        // Inside the cell, clear of its edge pixels.
+        const QPoint at = inside(rng, answerCell(c).adjusted(1, 1, -1, -1));
         return mouse(roll < 985 ? Event::Kind::Click : Event::Kind::DoubleClick, at);
     }
     // The picture: no control, the focus stays.
-    return mouse(Event::Kind::Click, inside(rng, 211, 51, 857, 857));
+    return mouse(Event::Kind::Click, inside(rng, ui::layout::stimulusView));
 }
 
 } // namespace
@@ -194,7 +195,7 @@ QString Event::describe() const {
         QString where;
         if (hit.control == Control::AnswerGrid)
             where = QStringLiteral(" (answer cell of column %1)").arg(hit.column);
-        else if (QRect(38, 942, 91, 44).contains(at))
+        else if (ui::layout::nextRunButton.contains(at))
             where = QStringLiteral(" (the BitBtn2/BitBtn3 area)");
         return QStringLiteral("%1 at client (%2, %3)%4")
             .arg(kind == Kind::Click ? "click" : "double click")

@@ -1,6 +1,8 @@
 #include "model.h"
 
+#include <answer.h>
 #include <texts.h>
+#include <windowlayout.h>
 
 #include <QRect>
 
@@ -18,6 +20,8 @@ const QString startRun = text(trial::texts::startRun);
 const QString runInProgress = text(trial::texts::runInProgress);
 const QString referencePicture = text(trial::texts::referencePicture);
 const QString runFinished = text(trial::texts::runFinished);
+const QString answerYes = text(trial::texts::answerYes);
+const QString answerNo = text(trial::texts::answerNo);
 
 } // namespace
 
@@ -37,32 +41,21 @@ const char *controlName(Control control) {
     return "?";
 }
 
-int gridColumnWidth(int column) {
-    return column == 5 ? 34 : 40;
-}
-
-int gridColumnLeft(int column) {
-    int left = 2;
-    for (int c = 0; c < column; ++c)
-        left += gridColumnWidth(c) + 1;
-    return left;
+QRect answerCell(int column) {
+    return ui::layout::gridCell(column, 1).translated(ui::layout::answerGrid.topLeft());
 }
 
 Hit Model::hitAt(int x, int y, bool nextRunShown) {
     const QPoint p(x, y);
-    if (nextRunShown && QRect(38, 942, 91, 44).contains(p))
+    if (nextRunShown && ui::layout::nextRunButton.contains(p))
         return {Control::NextRunButton, 0};
-    if (QRect(38, 945, 91, 41).contains(p))
+    if (ui::layout::startButton.contains(p))
         return {Control::StartButton, 0};
-    if (QRect(1168, 951, 75, 35).contains(p))
+    if (ui::layout::closeButton.contains(p))
         return {Control::CloseButton, 0};
-    const int gx = x - gridLeft;
-    const int gy = y - gridTop;
-    if (gy >= answerRowTop && gy < answerRowTop + rowHeight) {
-        for (int c = 1; c <= levelCount; ++c) {
-            if (gx >= gridColumnLeft(c) && gx < gridColumnLeft(c) + gridColumnWidth(c))
-                return {Control::AnswerGrid, c};
-        }
+    for (int c = 1; c <= levelCount; ++c) {
+        if (answerCell(c).contains(p))
+            return {Control::AnswerGrid, c};
     }
     return {};
 }
@@ -106,15 +99,11 @@ void Model::advance() {
 void Model::respond(QChar typed) {
     if (step > levelCount)
         return;
-    QString answer;
-    if (typed == u'y' || typed == u'Y')
-        answer = QStringLiteral("Y");
-    else if (typed == u'n' || typed == u'N')
-        answer = QStringLiteral("N");
-    else
+    const trial::Answer answer = trial::answerOf(typed.unicode());
+    if (answer == trial::Answer::None)
         return;
     if (step >= 1 && step <= levelCount)
-        answers[order[step]] = answer;
+        answers[order[step]] = answer == trial::Answer::Yes ? answerYes : answerNo;
     advance();
 }
 

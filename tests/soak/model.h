@@ -1,5 +1,8 @@
 #pragma once
 
+#include <levels.h>
+
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -7,7 +10,9 @@
 // The window's behaviour as the participant meets it, written down once more
 // from how the window must behave and not from the program's code: what each
 // key press, key release, mouse press and mouse release does to the state of
-// the run, the captions, the grid, the focus and the picture on show.
+// the run, the captions, the grid, the focus and the picture on show. Only
+// facts are shared with the program: the level count, the window's layout
+// (windowlayout.h), the texts and which character is which answer.
 namespace ombrevast::soak {
 
 enum class Control { None, CloseButton, StartButton, AnswerGrid, NextRunButton };
@@ -15,28 +20,21 @@ enum class Control { None, CloseButton, StartButton, AnswerGrid, NextRunButton }
 const char *controlName(Control control);
 
 // Where a mouse press lands, in the client area's pixels, as the window's
-// layout places the controls: BitBtn3 lies above BitBtn2 and covers it when
-// shown. Only the answer cells of the grid count as cells; `column` is 1..13.
+// layout places the controls: the next-run button lies above the start button
+// and covers it when shown. Only the answer cells of the grid count as cells;
+// `column` is 1..13.
 struct Hit {
     Control control = Control::None;
     int column = 0;
 };
 
-// The left edge of answer column c (1..13) inside the grid, and its width:
-// a 2-pixel edge, 40-pixel columns (34 for column 5), 1-pixel grid lines.
-int gridColumnLeft(int column);
-int gridColumnWidth(int column);
-// The grid's cell area starts here in the client area; answer row 1 is
-// 2 + 20 + 1 pixels down from the grid's top.
-constexpr int gridLeft = 328;
-constexpr int gridTop = 935;
-constexpr int answerRowTop = 2 + 20 + 1;
-constexpr int rowHeight = 20;
+// Answer cell c (1..13) of the grid, in the client area's pixels.
+QRect answerCell(int column);
 
 struct Model {
-    static constexpr int levelCount = 13;
+    static constexpr int levelCount = stimuli::kLevelCount;
 
-    // order[p], p = 1..13, as read from Label1 .. Label13 after each shuffle.
+    // order[p], p = 1..13, as read from the order labels after each shuffle.
     std::array<int, levelCount + 1> order{};
     int step = 0;
     // Row 1 of the grid, columns 1..13.

@@ -6,6 +6,7 @@
 // Equality, not a tolerance, because the program copies the stored picture
 // to a 24-bit screen without arithmetic: no processor or library rounds
 // anything on the way, and a pixel that differs is a stimulus shown wrong.
+#include <levels.h>
 #include <pictureset.h>
 
 #include <QImage>
@@ -78,7 +79,7 @@ int main(int argc, char **argv) {
         std::puts("reference");
         return 0;
     }
-    for (int k = 1; k <= 13; ++k) {
+    for (int k = 1; k <= ombrevast::stimuli::kLevelCount; ++k) {
         if (shows(screen, left, top, opaqueRgb32(pictures.level(k)))) {
             std::printf("level %d\n", k);
             return 0;

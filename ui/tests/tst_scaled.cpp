@@ -3,6 +3,7 @@
 // screen is one pixel of the picture, with no colour mixed in.
 #include "windowfixture.h"
 
+using ombrevast::stimuli::kPictureSize;
 using ombrevast::ui::testing::WindowFixture;
 
 class TestScaled : public QObject {
@@ -18,14 +19,14 @@ void TestScaled::stimulusReplicatesWholePixels() {
     WindowFixture f;
     ombrevast::ui::MainWindow &form = f.mainWindow();
     QCOMPARE(form.devicePixelRatio(), 2.0);
-    QCOMPARE(form.stimulusView()->size(), QSize(857, 857));
+    QCOMPARE(form.stimulusView()->size(), QSize(kPictureSize, kPictureSize));
     for (const bool running : {false, true}) {
         if (running)
             f.key(Qt::Key_Return);
         const QImage picture = form.stimulusView()->picture().convertToFormat(QImage::Format_RGB32);
         const QImage shown =
             form.stimulusView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown.size(), QSize(2 * 857, 2 * 857));
+        QCOMPARE(shown.size(), QSize(2 * kPictureSize, 2 * kPictureSize));
         int wrong = 0;
         for (int y = 0; y < picture.height(); ++y) {
             const auto *source = reinterpret_cast<const QRgb *>(picture.constScanLine(y));

@@ -1,4 +1,4 @@
-// ImageV on a real X server: the pictures it keeps there are shown as the
+// The stimulus view on a real X server: the pictures it keeps there are shown as the
 // server's copies, pixel for pixel, and every other picture is painted as
 // before. Run under Xvfb on the xcb platform, once at a scale factor of 1 and
 // once at 2, where nothing may go to the server.
@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QTest>
 
+using ombrevast::stimuli::kLevelCount;
+using ombrevast::stimuli::kPictureSize;
 using ombrevast::ui::PictureView;
 using ombrevast::ui::testing::pictures;
 
@@ -30,7 +32,7 @@ private:
     QWidget *m_host = nullptr;
     PictureView *m_view = nullptr;
 
-    // What the X server holds in ImageV's rectangle of the screen.
+    // What the X server holds in the view's rectangle of the screen.
     QImage onScreen() const {
         const QPoint at = m_view->mapToGlobal(QPoint(0, 0));
         return m_view->screen()
@@ -51,9 +53,9 @@ private slots:
     void init() {
         QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "needs an X server");
         m_host = new QWidget;
-        m_host->resize(877, 877);
+        m_host->resize(kPictureSize + 20, kPictureSize + 20);
         m_view = new PictureView(m_host);
-        m_view->setGeometry(10, 10, 857, 857);
+        m_view->setGeometry(10, 10, kPictureSize, kPictureSize);
         m_view->keepOnServer(pictures().all());
         m_view->setPicture(pictures().reference());
         m_host->show();
@@ -79,7 +81,8 @@ private slots:
 
     void otherPicturesArePainted_data() {
         QTest::addColumn<QImage>("picture");
-        QTest::addRow("a picture not kept") << uniform(QSize(857, 857), qRgb(12, 200, 90));
+        QTest::addRow("a picture not kept")
+            << uniform(QSize(kPictureSize, kPictureSize), qRgb(12, 200, 90));
         QTest::addRow("a smaller picture") << uniform(QSize(400, 300), qRgb(200, 40, 7));
         QTest::addRow("no picture") << QImage();
     }
@@ -109,7 +112,7 @@ private slots:
         // Time for an upload, were one to start.
         QTest::qWait(500);
         QVERIFY(!m_view->keptOnServer());
-        for (int level : {1, 13}) {
+        for (int level : {1, kLevelCount}) {
             m_view->setPicture(pictures().level(level));
             QVERIFY(!m_view->shownFromServer());
             QVERIFY(settlesOn(painted()));

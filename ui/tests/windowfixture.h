@@ -3,6 +3,7 @@
 #include <clockrandom.h>
 #include <mainwindow.h>
 #include <pictureset.h>
+#include <windowlayout.h>
 
 #include <QApplication>
 #include <QTest>
@@ -62,7 +63,7 @@ public:
     QWidget *focus() const { return QApplication::focusWidget(); }
     QString answers() const {
         QString row;
-        for (int col = 1; col < StringGrid::colCount; ++col) {
+        for (int col = 1; col < layout::gridColumns; ++col) {
             const QString text = m_form->answerGrid()->cell(col, 1);
             row += text.isEmpty() ? QStringLiteral("-") : text;
         }
@@ -74,5 +75,48 @@ private:
     std::unique_ptr<MainWindow> m_form;
     bool m_active = false;
 };
+
+// For each test program's initTestCase: a closed window leaves the
+// application running for the next test, and the pictures are decoded once.
+inline void prepareApplication() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    pictures();
+}
+
+// A focusable control by its object name, as the tables of cases name them.
+inline QWidget *control(MainWindow &form, const QString &name) {
+    const std::initializer_list<std::pair<QWidget *, const char *>> controls{
+        {form.closeButton(), "BitBtn1"},
+        {form.startButton(), "BitBtn2"},
+        {form.nextRunButton(), "BitBtn3"},
+        {form.resetButton(), "Button1"},
+        {form.answerGrid(), "StringGrid1"}};
+    for (const auto &[widget, controlName] : controls)
+        if (name == QLatin1String(controlName))
+            return widget;
+    return nullptr;
+}
+
+inline QString nameOf(const QWidget *widget) {
+    return widget ? widget->objectName() : QStringLiteral("none");
+}
+
+// Steps the fixture with the keyboard into a state of the trial: "ready"
+// (as it opens), "presenting" (step 1) or "over" (step 14).
+inline void enterState(WindowFixture &f, const QString &state) {
+    if (state == QLatin1String("presenting")) {
+        f.key(Qt::Key_Return); // on the start button
+        QCOMPARE(f.step(), 1);
+    } else if (state == QLatin1String("over")) {
+        for (int step = 1; step <= stimuli::kLevelCount + 1; ++step)
+            f.key(Qt::Key_Return);
+        QCOMPARE(f.step(), stimuli::kLevelCount + 1);
+        QCOMPARE(f.focus(), f.mainWindow().nextRunButton());
+    }
+}
+
+inline QImage rgb32(const QImage &image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
 
 } // namespace ombrevast::ui::testing

@@ -8,11 +8,14 @@
 #   3. the desktop's density as GNOME states it (Xft.dpi in the resource
 #      database) enlarges the window by a whole factor, and the stimulus is
 #      replicated by whole pixels.
-#   xinput.sh OMBREVAST SCREENCHECK
+#   xinput.sh OMBREVAST SCREENCHECK LAYOUT
+# LAYOUT is ombrevast_layout, which says where the controls lie.
+# shellcheck disable=SC2154 # stimulus_left and the rest come from ombrevast_layout
 set -euo pipefail
 
 ombrevast=$1
 screencheck=$2
+layout=$3
 me=xinput
 for tool in xdotool xrdb import convert compare; do
     command -v "$tool" >/dev/null || { echo "$me: $tool not found" >&2; exit 1; }
@@ -32,6 +35,10 @@ fail() {
     echo "$me: $*" >&2
     exit 1
 }
+
+# Where the controls lie: stimulus_left, close_button_centre_x, client_width, ...
+layout_lines=$("$layout") || fail "$layout failed"
+eval "$layout_lines"
 
 # Starts the program with a fresh home and no session bus, and waits for its window.
 start() {
@@ -58,24 +65,40 @@ finish() {
     [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/ombrevast.log")"
 }
 
-# What ImageV shows at 1:1 ("reference", "level K" or "none"), ImageV at (211, 51).
+# What the stimulus view shows at 1:1: "reference", "level K" or "none", or
+# why there is no answer (a screenshot ImageMagick could not take, a fault of
+# the checker), which the callers report if it lasts.
 picture() {
-    import -window "$window" "$work/shot.png" 2>/dev/null || { echo none; return; }
-    "$screencheck" "$work/shot.png" 211 51 || true
+    local status=0 seen
+    import -window "$window" "$work/shot.png" 2>"$work/tool.log" || {
+        echo "no screenshot: import: $(cat "$work/tool.log")"
+        return 0
+    }
+    seen=$("$screencheck" "$work/shot.png" "$stimulus_left" "$stimulus_top" 2>"$work/tool.log") ||
+        status=$?
+    if [ "$status" -gt 1 ]; then
+        seen="no answer: $(basename "$screencheck") exited $status: $(cat "$work/tool.log")"
+    fi
+    echo "$seen"
 }
 
-# Waits until ImageV shows something other than $1, and prints it.
+# Whether `picture` saw one of the program's pictures, or nothing of the program's.
+seen_picture() {
+    [ "$1" = reference ] || [[ $1 == "level "* ]]
+}
+
+# Waits until the stimulus view shows a picture other than $1, and prints it.
 changes_from() {
     local now
     for _ in $(seq 200); do
         now=$(picture)
-        if [ "$now" != "$1" ] && [ "$now" != none ]; then
+        if [ "$now" != "$1" ] && seen_picture "$now"; then
             echo "$now"
             return 0
         fi
         sleep 0.05
     done
-    fail "ImageV stayed at '$1'"
+    fail "the stimulus view stayed at '$1' (last seen: $now)"
 }
 
 # Types y until the run is over and prints how many answers that took. Every
@@ -137,8 +160,9 @@ finish
 echo "== secondary and middle presses do not focus"
 start
 for button in 3 2; do
-    # Pressed and released on the close button (client 1168, 951, 75 x 35).
-    xdotool mousemove --window "$window" 1205 968 click "$button"
+    # Pressed and released on the close button's centre.
+    xdotool mousemove --window "$window" "$close_button_centre_x" "$close_button_centre_y" \
+        click "$button"
 done
 xdotool key Return
 shown=$(changes_from reference)
@@ -151,27 +175,30 @@ echo "== the desktop's density"
 # resets when the last client leaves and forgets the resource database.
 xprop -root -spy >/dev/null &
 session_pid=$!
-# dpi, then the window's expected size
-for row in "192 2528x2018" "144 2528x2018" "120 1264x1009"; do
+# dpi, then how many times the window's size it must be
+single=${client_width}x${client_height}
+doubled=$((2 * client_width))x$((2 * client_height))
+for row in "192 $doubled" "144 $doubled" "120 $single"; do
     read -r dpi size <<<"$row"
     echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
     start
     geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
     [ "$geometry" = "$size" ] || fail "Xft.dpi $dpi: window $geometry, expected $size"
-    if [ "$size" = 2528x2018 ]; then
-        # ImageV at twice its place and size; each 2 x 2 block one pixel of
-        # the reference picture, with no colour mixed in. Tried until the
-        # first frame is on the screen.
+    if [ "$size" = "$doubled" ]; then
+        # The stimulus view at twice its place and size; each 2 x 2 block one
+        # pixel of the reference picture, with no colour mixed in. Tried until
+        # the first frame is on the screen.
+        crop=$((2 * stimulus_width))x$((2 * stimulus_height))+$((2 * stimulus_left))+$((2 * stimulus_top))
         seen=none
         for _ in $(seq 100); do
             import -window "$window" "$work/shot.png"
-            convert "$work/shot.png" -crop 1714x1714+422+102 +repage "$work/doubled.png"
+            convert "$work/shot.png" -crop "$crop" +repage "$work/doubled.png"
             convert "$work/doubled.png" -sample 50% "$work/halved.png"
             seen=$("$screencheck" "$work/halved.png" 0 0) || true
             [ "$seen" = reference ] && break
             sleep 0.1
         done
-        [ "$seen" = reference ] || fail "Xft.dpi $dpi: doubled ImageV shows '$seen'"
+        [ "$seen" = reference ] || fail "Xft.dpi $dpi: the doubled stimulus view shows '$seen'"
         convert "$work/halved.png" -sample 200% "$work/replicated.png"
         differing=$(compare -metric AE "$work/doubled.png" "$work/replicated.png" null: 2>&1) || true
         [ "$differing" = 0 ] || fail "Xft.dpi $dpi: $differing pixels are not whole-pixel copies"

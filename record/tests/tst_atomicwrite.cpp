@@ -1,0 +1,65 @@
+// The one atomic file writer, on a real file system.
+#include "tempfolder.h"
+
+#include <atomicwrite.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace ombrevast::files {
+namespace {
+
+using record::testing::listFolder;
+using record::testing::readFile;
+using record::testing::TempFolder;
+using record::testing::writeFile;
+
+TEST(AtomicWrite, ReplacesWholeAndLeavesNoTemporaryFile) {
+    TempFolder temp;
+    writeFile(temp / "a.json", "old\n");
+    writeFileAtomically(temp / "a.json", "new\n");
+    EXPECT_EQ(readFile(temp / "a.json"), "new\n");
+    EXPECT_EQ(listFolder(temp.path()), std::vector<std::string>{"a.json"});
+}
+
+TEST(AtomicWrite, BytesAreWrittenAsTheyAreReadableByAll) {
+    TempFolder temp;
+    const std::vector<std::uint8_t> bytes{'B', 'M', 0, 0xff, '\n'};
+    writeFileAtomically(temp / "Image05.bmp", bytes);
+    EXPECT_EQ(readFile(temp / "Image05.bmp"), std::string("BM\0\xff\n", 5));
+    struct stat info {};
+    ASSERT_EQ(::stat((temp / "Image05.bmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST(AtomicWrite, AFailureNamesTheFileAndKeepsTheOldOne) {
+    TempFolder temp;
+    // A folder in the file's place: the rename fails after the temporary file was written.
+    ASSERT_EQ(::mkdir((temp / "a.json").c_str(), 0777), 0);
+    writeFile(temp / "a.json/inside", "x");
+    try {
+        writeFileAtomically(temp / "a.json", "new\n");
+        FAIL() << "no error";
+    } catch (const WriteError &error) {
+        EXPECT_NE(std::string(error.what()).find(temp / "a.json:"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(listFolder(temp.path()), std::vector<std::string>{"a.json"});
+    EXPECT_EQ(readFile(temp / "a.json/inside"), "x");
+}
+
+TEST(AtomicWrite, AMissingFolderIsNamedAndNothingIsMade) {
+    TempFolder temp;
+    try {
+        writeFileAtomically(temp / "missing/Image05.bmp", "x");
+        FAIL() << "no error";
+    } catch (const WriteError &error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot write " + (temp / "missing/Image05.bmp") + ": No such file or directory");
+    }
+    EXPECT_TRUE(listFolder(temp.path()).empty());
+}
+
+} // namespace
+} // namespace ombrevast::files
