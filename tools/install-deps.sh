@@ -16,6 +16,7 @@ dbus-x11 lintian
 libxcb1-dev libxcb-xkb-dev x11-xserver-utils
 libboost-dev qt6-svg-dev
 libxxhash-dev libxcb-xtest0-dev libxcb-damage0-dev
+libxcb-present-dev libxcb-randr0-dev
 "
 
 for tool in dpkg-query apt-get; do

@@ -1,0 +1,500 @@
+// Pictures presented into a bare Qt window on a real X server (Xvfb), the
+// window and its pixmaps made on Qt's connection as the program makes its
+// own, presented from the presenter's connection, and looked at by another
+// client through XDamage and get_image. Xvfb's Present extension runs a
+// refresh of its own: 1000000 / 60 whole microseconds a refresh (60.002 Hz).
+#include <outsider.h>
+#include <presentnotifier.h>
+#include <stage.h>
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace ombrevast::present;
+using ombrevast::present::testing::Outsider;
+using ombrevast::present::testing::Stage;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+// Xvfb's refresh: a whole number of microseconds.
+constexpr double kXvfbIntervalUs = 1000000 / 60;
+
+class KeyWindow : public QWindow {
+public:
+    std::function<void(QKeyEvent *)> onKey;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        if (onKey && !event->isAutoRepeat())
+            onKey(event);
+    }
+};
+
+// The event loop until finish() or the timeout. Not QTRY_*: its waits sleep
+// 10 ms at a time between turns of the loop, which would hold the reports
+// back and ask for each presentation late in its refresh.
+class Loop {
+public:
+    void finish() {
+        m_finished = true;
+        m_loop.quit();
+    }
+    bool run(int timeoutMs) {
+        QTimer::singleShot(timeoutMs, &m_loop, &QEventLoop::quit);
+        if (!m_finished)
+            m_loop.exec();
+        return m_finished;
+    }
+
+private:
+    QEventLoop m_loop;
+    bool m_finished = false;
+};
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double largest(const std::vector<double> &v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+// How far a time difference lies from a whole number of refreshes, in ms.
+double offGrid(double differenceUs, double intervalUs) {
+    const double refreshes = differenceUs / intervalUs;
+    return std::abs(refreshes - std::round(refreshes)) * intervalUs / 1000.0;
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+} // namespace
+
+class PresentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void describesThisServer();
+    void seesACompositor();
+    void onsetsLieOnTheRefreshGrid();
+    void pacing_data();
+    void pacing();
+    void anOutsiderSeesEachPicture();
+
+private:
+    // Presents one of the stage's pictures; its serial, 0 when refused.
+    std::uint32_t presentPicture(std::size_t picture);
+    xcb_connection_t *qtConnection() const;
+
+    std::unique_ptr<KeyWindow> m_window;
+    std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<PresentNotifier> m_notifier;
+    std::unique_ptr<Outsider> m_outsider;
+    std::map<std::uint32_t, std::size_t> m_pictureOf; // serial: picture
+};
+
+xcb_connection_t *PresentTest::qtConnection() const {
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+void PresentTest::initTestCase() {
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    m_window = std::make_unique<KeyWindow>();
+    m_window->setGeometry(0, 0, kWidth, kHeight);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_window->devicePixelRatio(), 1.0);
+
+    std::string fault;
+    m_stage = Stage::create(qtConnection(), static_cast<std::uint32_t>(m_window->winId()),
+                            {testing::noise(kWidth, kHeight, 1), testing::noise(kWidth, kHeight, 2),
+                             testing::noise(kWidth, kHeight, 3)},
+                            fault);
+    QVERIFY2(m_stage, fault.c_str());
+
+    const QByteArray platform = QGuiApplication::platformName().toUtf8();
+    std::unique_ptr<Presenter> presenter =
+        Presenter::open({nullptr, std::string_view(platform.constData())}, fault);
+    QVERIFY2(presenter, fault.c_str());
+    QVERIFY2(presenter->canPresent(), "the X server has no Present extension");
+    m_notifier = std::make_unique<PresentNotifier>(std::move(presenter));
+    QString why;
+    QVERIFY2(m_notifier->watch(m_stage->window(), &why), qPrintable(why));
+
+    m_outsider = Outsider::open(fault);
+    QVERIFY2(m_outsider, fault.c_str());
+    // A few seconds of refreshes for the rate to settle.
+    QTRY_VERIFY_WITH_TIMEOUT(m_notifier->presenter().refreshRateHz(m_stage->window()), 2000);
+}
+
+void PresentTest::cleanupTestCase() {
+    m_notifier.reset();
+    m_stage.reset();
+}
+
+std::uint32_t PresentTest::presentPicture(std::size_t picture) {
+    const std::optional<std::uint32_t> serial =
+        m_notifier->present(m_stage->window(), m_stage->pixmap(picture));
+    if (!serial)
+        return 0;
+    m_pictureOf[*serial] = picture;
+    return *serial;
+}
+
+void PresentTest::describesThisServer() {
+    const DisplayFacts &facts = m_notifier->facts();
+    qInfo("X server: %s %u; Present %u.%u; compositor %s; XWayland %s; clock offsets %lld ms "
+          "(stamp), %lld us (UST), round trip %lld us",
+          facts.vendor.c_str(), facts.vendorRelease, facts.presentMajor, facts.presentMinor,
+          facts.compositor ? "yes" : "no", facts.xwayland ? facts.xwaylandSign.c_str() : "no",
+          static_cast<long long>(facts.clock.timestampOffsetMs),
+          static_cast<long long>(facts.clock.ustOffsetUs),
+          static_cast<long long>(facts.clock.roundTripUs));
+    QVERIFY(facts.present);
+    QVERIFY(facts.presentMajor >= 1);
+    QVERIFY(!facts.compositor);
+    QVERIFY(!facts.xwayland);
+    QVERIFY(!facts.waylandPlatform);
+    // Xvfb here runs on this machine's clock.
+    QVERIFY(facts.clock.timestampChecked && facts.clock.timestampAgrees);
+    QVERIFY(facts.clock.ustChecked && facts.clock.ustAgrees);
+    QVERIFY(facts.clock.local());
+    QVERIFY(std::abs(facts.clock.ustOffsetUs) <= facts.clock.roundTripUs);
+}
+
+// A compositing manager is whoever owns _NET_WM_CM_S<screen>; the check
+// must see one take the selection and let it go.
+void PresentTest::seesACompositor() {
+    xcb_connection_t *compositor = xcb_connect(nullptr, nullptr);
+    xcb_connection_t *looker = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(compositor) && !xcb_connection_has_error(looker));
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(compositor)).data;
+    const xcb_window_t owner = xcb_generate_id(compositor);
+    xcb_create_window(compositor, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t selection = atom(compositor, "_NET_WM_CM_S0");
+    xcb_set_selection_owner(compositor, owner, selection, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(compositor, xcb_get_input_focus(compositor), nullptr));
+
+    const DisplayFacts owned = checkDisplay(looker, 0, "xcb");
+    QVERIFY(owned.compositor);
+    QCOMPARE(owned.compositorOwner, owner);
+
+    xcb_set_selection_owner(compositor, XCB_NONE, selection, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(compositor, xcb_get_input_focus(compositor), nullptr));
+    QVERIFY(!checkDisplay(looker, 0, "xcb").compositor);
+    QVERIFY(checkDisplay(looker, 0, "wayland").waylandPlatform);
+    xcb_disconnect(compositor);
+    xcb_disconnect(looker);
+}
+
+// Presentations asked for at random moments within a refresh appear on the
+// refresh grid all the same: consecutive onsets lie a whole number of
+// refreshes apart, and the refresh counts say how many. Xvfb stamps a refresh
+// when its millisecond timer fires (up to a millisecond early, and a few
+// milliseconds late for one stamp in five or more when the machine is busy),
+// so the grid is checked for the median and for most pairs rather than for
+// every one: presentations that did not wait for the refresh would lie off
+// it by 4 ms in the median and within 1.5 ms for one pair in five.
+void PresentTest::onsetsLieOnTheRefreshGrid() {
+    constexpr int kCount = 80;
+    std::vector<Presentation> shown;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pause(0, 24);
+    QObject context;
+    Loop loop;
+    std::size_t picture = 0;
+    const auto next = [&] {
+        picture = (picture + 1) % m_stage->size();
+        presentPicture(picture);
+    };
+    connect(m_notifier.get(), &PresentNotifier::presented, &context, [&](const Presentation &p) {
+        shown.push_back(p);
+        if (shown.size() < kCount)
+            QTimer::singleShot(pause(random), Qt::PreciseTimer, &context, next);
+        else
+            loop.finish();
+    });
+    next();
+    QVERIFY(loop.run(20000));
+
+    const std::optional<double> rate = m_notifier->presenter().refreshRateHz(m_stage->window());
+    QVERIFY(rate);
+    qInfo("refresh measured: %.3f Hz (Xvfb's: %.3f Hz)", *rate, 1e6 / kXvfbIntervalUs);
+    QVERIFY(std::abs(*rate - 1e6 / kXvfbIntervalUs) < 0.05);
+
+    const double interval = 1e6 / *rate;
+    std::vector<double> off;
+    int onGrid = 0, framesAgree = 0, late = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        QVERIFY2(shown[i].shown(), modeName(shown[i].mode));
+        if (*shown[i].lateFrames() > 0)
+            ++late;
+        if (i == 0)
+            continue;
+        const double difference = static_cast<double>(shown[i].ust - shown[i - 1].ust);
+        off.push_back(offGrid(difference, interval));
+        if (off.back() <= 1.5)
+            ++onGrid;
+        if (std::llround(difference / interval) ==
+            static_cast<long long>(shown[i].msc - shown[i - 1].msc))
+            ++framesAgree;
+    }
+    const auto pairs = static_cast<int>(off.size());
+    qInfo("onset differences off the grid: median %.3f ms, largest %.3f ms, %d of %d within "
+          "1.5 ms; refresh counts agree with the onsets for %d of %d; %d of %d a refresh or more "
+          "after the one asked for",
+          median(off), largest(off), onGrid, pairs, framesAgree, pairs, late, kCount);
+    QVERIFY(median(off) <= 1.0);
+    QVERIFY(onGrid * 2 >= pairs);
+    QVERIFY(framesAgree * 20 >= pairs * 19);
+}
+
+// Rounds of presentations, each round asked for as soon as the last one
+// appeared, after waiting `waitRefreshes` refreshes: `perRound` pictures at
+// once, of which the server shows the last and reports the others skipped.
+void PresentTest::pacing_data() {
+    QTest::addColumn<int>("perRound");
+    QTest::addColumn<int>("waitRefreshes");
+    QTest::newRow("once a refresh") << 1 << 0;
+    QTest::newRow("every other refresh") << 1 << 1;
+    QTest::newRow("two in one refresh") << 2 << 0;
+    QTest::newRow("three in one refresh") << 3 << 0;
+}
+
+void PresentTest::pacing() {
+    QFETCH(int, perRound);
+    QFETCH(int, waitRefreshes);
+    constexpr int kRounds = 40;
+    const std::uint32_t window = m_stage->window();
+
+    struct Round {
+        std::vector<Presentation> reports;
+        std::vector<std::uint32_t> pixels; // the window's, once the last appeared
+        std::size_t lastPicture = 0;
+    };
+    std::vector<Round> rounds;
+    QObject context;
+    Loop loop;
+    std::size_t picture = 0;
+    std::uint64_t waitUntil = 0;
+    bool waiting = false;
+    const auto startRound = [&] {
+        rounds.emplace_back();
+        for (int i = 0; i < perRound; ++i) {
+            picture = (picture + 1) % m_stage->size();
+            presentPicture(picture);
+        }
+        rounds.back().lastPicture = picture;
+    };
+    connect(m_notifier.get(), &PresentNotifier::presented, &context, [&](const Presentation &p) {
+        Round &round = rounds.back();
+        round.reports.push_back(p);
+        if (static_cast<int>(round.reports.size()) < perRound)
+            return;
+        round.pixels = m_outsider->pixels(window, kWidth, kHeight);
+        if (static_cast<int>(rounds.size()) == kRounds) {
+            loop.finish();
+            return;
+        }
+        if (waitRefreshes == 0) {
+            startRound();
+        } else {
+            waitUntil = p.msc + static_cast<std::uint64_t>(waitRefreshes);
+            waiting = true;
+        }
+    });
+    connect(m_notifier.get(), &PresentNotifier::refreshed, &context,
+            [&](std::uint32_t, const Refresh &refresh) {
+                if (waiting && refresh.msc >= waitUntil) {
+                    waiting = false;
+                    startRound();
+                }
+            });
+    startRound();
+    QVERIFY(loop.run(20000));
+
+    int late = 0, onTime = 0, stepsRight = 0;
+    std::uint64_t previousMsc = 0;
+    for (std::size_t r = 0; r < rounds.size(); ++r) {
+        Round &round = rounds[r];
+        QCOMPARE(static_cast<int>(round.reports.size()), perRound);
+        // The server reports the replaced ones in no set order.
+        std::sort(round.reports.begin(), round.reports.end(),
+                  [](const Presentation &a, const Presentation &b) { return a.serial < b.serial; });
+        const Presentation &last = round.reports.back();
+        for (int i = 0; i < perRound - 1; ++i) {
+            const Presentation &replaced = round.reports[static_cast<std::size_t>(i)];
+            QVERIFY2(replaced.skipped(), modeName(replaced.mode));
+            QVERIFY(!replaced.lateFrames());
+            QCOMPARE(replaced.msc, last.msc);
+        }
+        QVERIFY2(last.shown(), modeName(last.mode));
+        QVERIFY(last.mode == Mode::Copy || last.mode == Mode::Flip ||
+                last.mode == Mode::SuboptimalCopy);
+        QCOMPARE(last.msc, last.targetMsc + *last.lateFrames());
+        QCOMPARE(m_pictureOf.at(last.serial), round.lastPicture);
+        // What the window holds is the picture, pixel for pixel.
+        QVERIFY2(round.pixels == m_stage->picture(round.lastPicture).pixels,
+                 qPrintable(QStringLiteral("round %1: the window is not picture %2")
+                                .arg(r)
+                                .arg(round.lastPicture)));
+        if (*last.lateFrames() > 0) {
+            ++late;
+        } else if (r > 0) {
+            ++onTime;
+            if (last.msc - previousMsc == 1u + static_cast<unsigned>(waitRefreshes))
+                ++stepsRight;
+        }
+        previousMsc = last.msc;
+    }
+    for (std::size_t i = 0; i < m_stage->size(); ++i)
+        QVERIFY(m_notifier->presenter().idle(m_stage->pixmap(i)));
+    qInfo("%d rounds: %d late, %d of %d on time a refresh count %d after the last", kRounds, late,
+          stepsRight, onTime, 1 + waitRefreshes);
+    QCOMPARE(stepsRight, onTime);
+    // A busy machine holds the server or this process back past a refresh
+    // now and then (Xvfb takes a presentation asked for in the second half of
+    // a refresh for the one after next); a target one short would make every
+    // round late.
+    QVERIFY(late * 4 <= kRounds);
+}
+
+// The participant's loop as another client sees it: it sees the picture
+// change through XDamage, waits, presses a key through XTest; the window
+// presents the next picture on the key. Measured for the agreement of the
+// program's times (the key's server stamp less the presentation's UST) with
+// the outsider's (its press less its sight of the change).
+void PresentTest::anOutsiderSeesEachPicture() {
+    constexpr int kPresses = 40;
+    const std::uint8_t key = m_outsider->keycode(0x79); // XK_y
+    QVERIFY(key);
+    struct Answer {
+        std::uint32_t serial = 0;
+        quint64 stamp = 0;        // the key event's, ms
+        std::int64_t takenAt = 0; // when the window had it, local us
+    };
+    std::vector<Answer> answers;
+    std::map<std::uint32_t, Presentation> reports;
+    QObject context;
+    Loop loop;
+    std::size_t picture = 0;
+    m_window->onKey = [&](QKeyEvent *event) {
+        Answer answer;
+        answer.stamp = event->timestamp();
+        answer.takenAt = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+        picture = (picture + 1) % m_stage->size();
+        answer.serial = presentPicture(picture);
+        answers.push_back(answer);
+    };
+    connect(m_notifier.get(), &PresentNotifier::presented, &context,
+            [&](const Presentation &p) { reports[p.serial] = p; });
+
+    m_outsider->focus(static_cast<std::uint32_t>(m_window->winId()));
+    QTRY_VERIFY(m_window->isActive());
+    m_outsider->watch(m_stage->window());
+    m_outsider->settle(std::chrono::milliseconds(100));
+
+    std::vector<testing::Round> rounds;
+    std::string fault;
+    std::thread participant([&] {
+        rounds =
+            testing::pressOnEachChange(*m_outsider, key, kPresses, std::chrono::milliseconds(30),
+                                       std::chrono::milliseconds(200), 11, fault);
+        QMetaObject::invokeMethod(
+            &context, [&] { loop.finish(); }, Qt::QueuedConnection);
+    });
+    const bool finished = loop.run(60000);
+    participant.join();
+    QVERIFY(finished);
+    m_window->onKey = nullptr;
+    QVERIFY2(fault.empty(), fault.c_str());
+    QCOMPARE(static_cast<int>(rounds.size()), kPresses);
+    QCOMPARE(static_cast<int>(answers.size()), kPresses);
+    QTRY_COMPARE(reports.size(), std::size_t(kPresses));
+
+    std::vector<double> damageDelay, damageStampOff, keyDelay, agreement;
+    for (int i = 0; i < kPresses; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        const testing::Round &round = rounds[n];
+        const Answer &answer = answers[n];
+        const Presentation &shown = reports.at(answer.serial);
+        QVERIFY2(shown.shown(), modeName(shown.mode));
+        const auto ust = static_cast<std::int64_t>(shown.ust);
+        // The copy is made at the refresh's stamp and reported after it.
+        QVERIFY(round.change.arrivedAt >= ust);
+        damageDelay.push_back(static_cast<double>(round.change.arrivedAt - ust) / 1000.0);
+        damageStampOff.push_back(static_cast<double>(static_cast<std::int32_t>(
+            round.change.stamp - static_cast<std::uint32_t>(ust / 1000))));
+        // The server stamps the press once it has it (in whole milliseconds
+        // of a clock that may lag by up to one), before the window reads it.
+        const auto sentMs = static_cast<std::uint32_t>(round.press.sentAt / 1000);
+        const auto takenMs = static_cast<std::uint32_t>(answer.takenAt / 1000);
+        const auto stamp = static_cast<std::uint32_t>(answer.stamp);
+        QVERIFY(static_cast<std::int32_t>(stamp - sentMs) >= -2);
+        QVERIFY(static_cast<std::int32_t>(takenMs - stamp) >= -1);
+        keyDelay.push_back(static_cast<double>(static_cast<std::int32_t>(stamp - sentMs)) -
+                           static_cast<double>(round.press.sentAt % 1000) / 1000.0);
+        if (i == 0)
+            continue;
+        // The answer to the previous picture, as the program times it and as
+        // the outsider does.
+        const testing::Round &before = rounds[n - 1];
+        const Presentation &previous = reports.at(answers[n - 1].serial);
+        const double program = static_cast<double>(static_cast<std::int32_t>(
+                                   stamp - static_cast<std::uint32_t>(previous.ust / 1000))) -
+                               static_cast<double>(previous.ust % 1000) / 1000.0;
+        const double outsider =
+            static_cast<double>(round.press.sentAt - before.change.arrivedAt) / 1000.0;
+        agreement.push_back(std::abs(program - outsider));
+    }
+    qInfo("XDamage seen after the UST: median %.3f ms, largest %.3f ms; its stamp less the UST's "
+          "millisecond: median %.0f ms",
+          median(damageDelay), largest(damageDelay), median(damageStampOff));
+    qInfo("key event's stamp after the XTest press left: median %.3f ms, largest %.3f ms",
+          median(keyDelay), largest(keyDelay));
+    qInfo("response time, program's (key stamp - UST) against the outsider's (press - damage "
+          "seen): median difference %.3f ms, largest %.3f ms",
+          median(agreement), largest(agreement));
+    QVERIFY(median(agreement) <= 2.0);
+}
+
+QTEST_MAIN(PresentTest)
+#include "tst_present.moc"
