@@ -16,8 +16,14 @@ struct Presentation {
     std::uint32_t serial = 0;
     std::uint32_t window = 0;
     std::uint32_t pixmap = 0;
-    // The refresh it was aimed at: the one after the last the server had
-    // begun when it was asked.
+    // The refresh asked for: the one after the last the program had heard
+    // of from the server.
+    std::uint64_t askedMsc = 0;
+    // The refresh it was aimed at: the one asked for or, when the server had
+    // begun that one by the time it took the request (a notification still on
+    // its way, or Xvfb, whose count moves on half a refresh before it stamps
+    // the refresh), the one after the server's count then, at which the server
+    // shows it instead.
     std::uint64_t targetMsc = 0;
     // The refresh at which it appeared (for a skipped one: at which the next
     // picture took its place) and when that refresh began, in microseconds

@@ -7,6 +7,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -125,10 +126,12 @@ void Presenter::forget(std::uint32_t window) {
     xcb_flush(m_connection);
     m_windows.erase(found);
     for (auto it = m_pending.begin(); it != m_pending.end();) {
-        if (it->second.presentation.window == window)
+        if (it->second.presentation.window == window) {
+            m_queries.erase(it->second.query);
             it = m_pending.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
@@ -142,16 +145,22 @@ std::optional<std::uint32_t> Presenter::present(std::uint32_t window, std::uint3
         return std::nullopt;
     Window &state = found->second;
     Presentation presentation;
+    const std::uint32_t query = nextSerial();
     presentation.serial = nextSerial();
     presentation.window = window;
     presentation.pixmap = pixmap;
-    presentation.targetMsc = nextRefresh(state);
+    presentation.askedMsc = nextRefresh(state);
+    presentation.targetMsc = presentation.askedMsc;
     presentation.requestedAt = localMicroseconds();
+    // Taken just before the presentation: the server's count when it takes
+    // the request.
+    xcb_present_notify_msc(m_connection, window, query, 0, 0, 0);
     const xcb_void_cookie_t cookie = xcb_present_pixmap(
         m_connection, window, pixmap, presentation.serial, XCB_NONE, XCB_NONE, 0, 0, XCB_NONE,
-        XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, presentation.targetMsc, 0, 0, 0, nullptr);
+        XCB_NONE, XCB_NONE, XCB_PRESENT_OPTION_NONE, presentation.askedMsc, 0, 0, 0, nullptr);
     xcb_flush(m_connection);
-    m_pending[presentation.serial] = {presentation, cookie.sequence};
+    m_pending[presentation.serial] = {presentation, cookie.sequence, query};
+    m_queries[query] = presentation.serial;
     ++m_busy[pixmap];
     return presentation.serial;
 }
@@ -256,6 +265,7 @@ void Presenter::handleComplete(const void *raw) {
             return;
         }
         Presentation presentation = pending->second.presentation;
+        m_queries.erase(pending->second.query);
         m_pending.erase(pending);
         presentation.msc = complete->msc;
         presentation.ust = complete->ust;
@@ -264,6 +274,17 @@ void Presenter::handleComplete(const void *raw) {
         // that refresh's.
         seen(complete->window, state, refresh, true);
         m_undelivered.push_back({Report::Presented, presentation, 0, {}, 0, 0, {}});
+        return;
+    }
+    if (const auto query = m_queries.find(complete->serial); query != m_queries.end()) {
+        const auto pending = m_pending.find(query->second);
+        m_queries.erase(query);
+        if (pending != m_pending.end()) {
+            // The server moves a target it has reached to its next refresh.
+            Presentation &p = pending->second.presentation;
+            p.targetMsc = std::max(p.askedMsc, complete->msc + 1);
+        }
+        seen(complete->window, state, refresh, false);
         return;
     }
     if (complete->serial == state.tickSerial) {
@@ -295,6 +316,7 @@ void Presenter::handleError(const void *raw) {
         if (it->second.sequence != error->full_sequence)
             continue;
         Presentation presentation = it->second.presentation;
+        m_queries.erase(it->second.query);
         m_pending.erase(it);
         presentation.mode = Mode::Failed;
         presentation.error = error->error_code;
@@ -367,6 +389,7 @@ void Presenter::lost(std::uint32_t window, const std::string &why) {
         if (busy != m_busy.end() && --busy->second <= 0)
             m_busy.erase(busy);
         m_undelivered.push_back({Report::Presented, presentation, 0, {}, 0, 0, {}});
+        m_queries.erase(it->second.query);
         it = m_pending.erase(it);
     }
     m_windows.erase(window);

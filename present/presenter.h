@@ -29,6 +29,12 @@ namespace ombrevast::present {
 // coming refresh of a watched window while ticking (the default), and every
 // completed presentation.
 //
+// Beside each presentation it asks for the server's refresh count at the
+// moment the server takes the request (a PresentNotifyMSC for a refresh that
+// has passed, which the server answers at once, sent just before), so that a
+// presentation counts as late only when the server showed it after the
+// first refresh it could still take.
+//
 // Nothing here blocks but open() and watch(). Events are read from the
 // connection by dispatch() (call it when fd() is readable), and by present()
 // and watch() too, which need the latest refresh; what they read is handed to
@@ -110,6 +116,7 @@ private:
     struct Pending {
         Presentation presentation;
         std::uint32_t sequence = 0;
+        std::uint32_t query = 0; // the serial of the count asked for beside it
     };
     struct Report {
         enum Kind { Presented, Refreshed, Idle, Fault } kind;
@@ -137,8 +144,9 @@ private:
     bool m_ticking = true;
     std::uint32_t m_serial = 0;
     std::map<std::uint32_t, Window> m_windows;
-    std::map<std::uint32_t, Pending> m_pending; // by serial
-    std::map<std::uint32_t, int> m_busy;        // pixmap: presentations not idle yet
+    std::map<std::uint32_t, Pending> m_pending;       // by serial
+    std::map<std::uint32_t, std::uint32_t> m_queries; // count asked: presentation's serial
+    std::map<std::uint32_t, int> m_busy;              // pixmap: presentations not idle yet
     std::deque<Report> m_undelivered;
     bool m_brokenReported = false;
 };

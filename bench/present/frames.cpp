@@ -102,6 +102,7 @@ struct Figures {
     int reachable[3] = {0, 0, 0};  // at the first refresh the press could reach, one later, 2+
     int afterPress[3] = {0, 0, 0}; // at the first refresh after the press, one later, 2+
     int late[3] = {0, 0, 0};       // late_frames reported: 0, 1, 2+
+    int moved = 0;                 // taken once the refresh asked for had begun
     int notShown = 0;
     std::vector<double> keyToPixels;  // ms, press (server) to the picture's refresh
     std::vector<double> floor;        // ms, press to the first refresh it could reach
@@ -185,6 +186,8 @@ struct Bench {
             ++figures.reachable[bucket(p.msc, reachable)];
             ++figures.afterPress[bucket(p.msc, after)];
             ++figures.late[std::min<int>(static_cast<int>(*p.lateFrames()), 2)];
+            if (p.targetMsc != p.askedMsc)
+                ++figures.moved;
             const auto ms = [](std::uint64_t from, std::uint64_t to) {
                 return (static_cast<double>(to) - static_cast<double>(from)) / 1000.0;
             };
@@ -302,10 +305,14 @@ int main(int argc, char **argv) {
     const char *lateNames[3] = {"0", "1", "2 or more"};
     for (int k = 0; k < 3; ++k) {
         const double q = share(quiet.late[k], quiet), l = share(loaded.late[k], loaded);
-        std::printf("| (same) late_frames %s (the refresh aimed at when present() was called) | "
+        std::printf("| (same) late_frames %s (after the first refresh the server could take) | "
                     "%.1f %% | %.1f %% beside 3 CPU-bound processes | %.2fx | |\n",
                     lateNames[k], q, l, ratio(l, q));
     }
+    std::printf("| (same) presentations the server took once the refresh asked for had begun | "
+                "%.1f %% | %.1f %% beside 3 CPU-bound processes | %.2fx | |\n",
+                share(quiet.moved, quiet), share(loaded.moved, loaded),
+                ratio(share(loaded.moved, loaded), share(quiet.moved, quiet)));
     struct Row {
         const char *what;
         const std::vector<double> Figures::*series;

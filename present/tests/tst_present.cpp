@@ -260,11 +260,13 @@ void PresentTest::onsetsLieOnTheRefreshGrid() {
 
     const double interval = 1e6 / *rate;
     std::vector<double> off;
-    int onGrid = 0, framesAgree = 0, late = 0;
+    int onGrid = 0, framesAgree = 0, late = 0, moved = 0;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         QVERIFY2(shown[i].shown(), modeName(shown[i].mode));
         if (*shown[i].lateFrames() > 0)
             ++late;
+        if (shown[i].targetMsc != shown[i].askedMsc)
+            ++moved;
         if (i == 0)
             continue;
         const double difference = static_cast<double>(shown[i].ust - shown[i - 1].ust);
@@ -277,9 +279,9 @@ void PresentTest::onsetsLieOnTheRefreshGrid() {
     }
     const auto pairs = static_cast<int>(off.size());
     qInfo("onset differences off the grid: median %.3f ms, largest %.3f ms, %d of %d within "
-          "1.5 ms; refresh counts agree with the onsets for %d of %d; %d of %d a refresh or more "
-          "after the one asked for",
-          median(off), largest(off), onGrid, pairs, framesAgree, pairs, late, kCount);
+          "1.5 ms; refresh counts agree with the onsets for %d of %d; %d of %d taken by the "
+          "server once the refresh asked for had begun, %d late",
+          median(off), largest(off), onGrid, pairs, framesAgree, pairs, moved, kCount, late);
     QVERIFY(median(off) <= 1.0);
     QVERIFY(onGrid * 2 >= pairs);
     QVERIFY(framesAgree * 20 >= pairs * 19);
@@ -349,8 +351,13 @@ void PresentTest::pacing() {
     startRound();
     QVERIFY(loop.run(20000));
 
-    int late = 0, onTime = 0, stepsRight = 0;
+    // Rounds that appeared `step` refreshes after the last, and why the
+    // others did not: this process asked more than a refresh late, the server
+    // took the request once the refresh asked for had begun, or it missed the
+    // refresh it aimed at.
+    int byStep = 0, askedLate = 0, moved = 0, late = 0;
     std::uint64_t previousMsc = 0;
+    const auto step = 1u + static_cast<unsigned>(waitRefreshes);
     for (std::size_t r = 0; r < rounds.size(); ++r) {
         Round &round = rounds[r];
         QCOMPARE(static_cast<int>(round.reports.size()), perRound);
@@ -368,31 +375,36 @@ void PresentTest::pacing() {
         QVERIFY(last.mode == Mode::Copy || last.mode == Mode::Flip ||
                 last.mode == Mode::SuboptimalCopy);
         QCOMPARE(last.msc, last.targetMsc + *last.lateFrames());
+        QVERIFY(last.targetMsc >= last.askedMsc);
         QCOMPARE(m_pictureOf.at(last.serial), round.lastPicture);
         // What the window holds is the picture, pixel for pixel.
         QVERIFY2(round.pixels == m_stage->picture(round.lastPicture).pixels,
                  qPrintable(QStringLiteral("round %1: the window is not picture %2")
                                 .arg(r)
                                 .arg(round.lastPicture)));
-        if (*last.lateFrames() > 0) {
-            ++late;
-        } else if (r > 0) {
-            ++onTime;
-            if (last.msc - previousMsc == 1u + static_cast<unsigned>(waitRefreshes))
-                ++stepsRight;
+        if (r > 0) {
+            // Never a refresh before the one after the last shown and waited.
+            QVERIFY(last.askedMsc >= previousMsc + step);
+            if (last.msc == previousMsc + step)
+                ++byStep;
+            else if (last.askedMsc > previousMsc + step)
+                ++askedLate;
+            else if (last.targetMsc != last.askedMsc)
+                ++moved;
+            else
+                ++late;
         }
         previousMsc = last.msc;
     }
     for (std::size_t i = 0; i < m_stage->size(); ++i)
         QVERIFY(m_notifier->presenter().idle(m_stage->pixmap(i)));
-    qInfo("%d rounds: %d late, %d of %d on time a refresh count %d after the last", kRounds, late,
-          stepsRight, onTime, 1 + waitRefreshes);
-    QCOMPARE(stepsRight, onTime);
+    qInfo("%d rounds: %d a refresh count %u after the last; of the others %d asked more than a "
+          "refresh late, %d taken by the server once the refresh asked for had begun, %d late",
+          kRounds, byStep, step, askedLate, moved, late);
     // A busy machine holds the server or this process back past a refresh
-    // now and then (Xvfb takes a presentation asked for in the second half of
-    // a refresh for the one after next); a target one short would make every
-    // round late.
-    QVERIFY(late * 4 <= kRounds);
+    // now and then; a target short of the next refresh would move every
+    // round's, one too far would put every round a refresh late.
+    QVERIFY(byStep * 4 >= (kRounds - 1) * 3);
 }
 
 // The participant's loop as another client sees it: it sees the picture
