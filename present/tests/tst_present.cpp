@@ -289,7 +289,8 @@ void PresentTest::onsetsLieOnTheRefreshGrid() {
 
 // Rounds of presentations, each round asked for as soon as the last one
 // appeared, after waiting `waitRefreshes` refreshes: `perRound` pictures at
-// once, of which the server shows the last and reports the others skipped.
+// once, of which the server shows the last and reports the others skipped
+// (unless its count moved on between them).
 void PresentTest::pacing_data() {
     QTest::addColumn<int>("perRound");
     QTest::addColumn<int>("waitRefreshes");
@@ -353,8 +354,8 @@ void PresentTest::pacing() {
 
     // Rounds that appeared `step` refreshes after the last, and why the
     // others did not: this process asked more than a refresh late, the server
-    // took the request once the refresh asked for had begun, or it missed the
-    // refresh it aimed at.
+    // took a request of the round once the refresh asked for had begun, or it
+    // missed the refresh it aimed at.
     int byStep = 0, askedLate = 0, moved = 0, late = 0;
     std::uint64_t previousMsc = 0;
     const auto step = 1u + static_cast<unsigned>(waitRefreshes);
@@ -365,11 +366,20 @@ void PresentTest::pacing() {
         std::sort(round.reports.begin(), round.reports.end(),
                   [](const Presentation &a, const Presentation &b) { return a.serial < b.serial; });
         const Presentation &last = round.reports.back();
-        for (int i = 0; i < perRound - 1; ++i) {
-            const Presentation &replaced = round.reports[static_cast<std::size_t>(i)];
-            QVERIFY2(replaced.skipped(), modeName(replaced.mode));
-            QVERIFY(!replaced.lateFrames());
-            QCOMPARE(replaced.msc, last.msc);
+        // Each picture aimed at the same refresh as a later one was replaced
+        // by it at that refresh (the server's count can move on between two
+        // requests of a round, and then both are shown).
+        for (std::size_t i = 0; i + 1 < round.reports.size(); ++i) {
+            const Presentation &earlier = round.reports[i];
+            const Presentation &later = round.reports[i + 1];
+            if (earlier.targetMsc == later.targetMsc) {
+                QVERIFY2(earlier.skipped(), modeName(earlier.mode));
+                QVERIFY(!earlier.lateFrames());
+                QCOMPARE(earlier.msc, later.msc);
+            } else {
+                QVERIFY2(earlier.shown(), modeName(earlier.mode));
+                QVERIFY(earlier.targetMsc < later.targetMsc);
+            }
         }
         QVERIFY2(last.shown(), modeName(last.mode));
         QVERIFY(last.mode == Mode::Copy || last.mode == Mode::Flip ||
@@ -385,11 +395,12 @@ void PresentTest::pacing() {
         if (r > 0) {
             // Never a refresh before the one after the last shown and waited.
             QVERIFY(last.askedMsc >= previousMsc + step);
-            if (last.msc == previousMsc + step)
+            const bool straddled = round.reports.front().targetMsc != last.targetMsc;
+            if (last.msc == previousMsc + step && !straddled)
                 ++byStep;
             else if (last.askedMsc > previousMsc + step)
                 ++askedLate;
-            else if (last.targetMsc != last.askedMsc)
+            else if (last.targetMsc != last.askedMsc || straddled)
                 ++moved;
             else
                 ++late;
