@@ -25,6 +25,9 @@ struct Presentation {
     // the refresh), the one after the server's count then, at which the server
     // shows it instead.
     std::uint64_t targetMsc = 0;
+    // The server's refresh count when it took the request; the server shows
+    // a presentation one refresh after this at the earliest.
+    std::uint64_t countAtRequest = 0;
     // The refresh at which it appeared (for a skipped one: at which the next
     // picture took its place) and when that refresh began, in microseconds
     // of the server's clock.

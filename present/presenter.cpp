@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <utility>
 
 namespace ombrevast::present {
@@ -60,6 +61,10 @@ std::unique_ptr<Presenter> Presenter::open(const Options &options, std::string &
 Presenter::Presenter(xcb_connection_t *connection, int screen)
     : m_connection(connection) {
     m_facts.screen = screen;
+    // Every client that listens to a window hears every client's
+    // notifications for it, told apart only by their serials: ours start
+    // anywhere, so that another's do not pass for ours.
+    m_serial = std::random_device()();
 }
 
 Presenter::~Presenter() {
@@ -282,15 +287,25 @@ void Presenter::handleComplete(const void *raw) {
         if (pending != m_pending.end()) {
             // The server moves a target it has reached to its next refresh.
             Presentation &p = pending->second.presentation;
+            p.countAtRequest = complete->msc;
             p.targetMsc = std::max(p.askedMsc, complete->msc + 1);
         }
         seen(complete->window, state, refresh, false);
         return;
     }
-    if (complete->serial == state.tickSerial) {
-        state.tickSerial = 0;
-        seen(complete->window, state, refresh, complete->msc >= state.tickTarget);
-        tick(complete->window, state);
+    if (const auto tick = state.ticks.find(complete->serial); tick != state.ticks.end()) {
+        const Window::Tick asked = tick->second;
+        state.ticks.erase(tick);
+        // A notification the server took once its count had reached the
+        // target comes at once, stamped with the time it came, not the
+        // refresh's: Xvfb's count moves on half a refresh before the refresh.
+        bool atRefresh = complete->msc == asked.target;
+        const std::optional<double> interval = state.refreshes.intervalUs();
+        if (atRefresh && m_facts.clock.local() && interval)
+            atRefresh = static_cast<double>(static_cast<std::int64_t>(complete->ust) -
+                                            asked.sentAt) >= *interval / 4;
+        seen(complete->window, state, refresh, atRefresh);
+        this->tick(complete->window, state);
     } else {
         // The first answer of watch() (the time it was asked, not a
         // refresh's), or another client's.
@@ -352,12 +367,20 @@ void Presenter::seen(std::uint32_t window, Window &state, const Refresh &refresh
 }
 
 void Presenter::tick(std::uint32_t window, Window &state) {
-    if (!m_ticking || state.tickSerial || !state.msc)
+    if (!m_ticking || !state.msc)
         return;
-    state.tickSerial = nextSerial();
-    state.tickTarget = *state.msc + 1;
-    xcb_present_notify_msc(m_connection, window, state.tickSerial, state.tickTarget, 0, 0);
-    xcb_flush(m_connection);
+    bool sent = false;
+    while (state.ticks.size() < 2) {
+        std::uint64_t target = *state.msc + 1;
+        for (const auto &[serial, waiting] : state.ticks)
+            target = std::max(target, waiting.target + 1);
+        const std::uint32_t serial = nextSerial();
+        state.ticks[serial] = {target, localMicroseconds()};
+        xcb_present_notify_msc(m_connection, window, serial, target, 0, 0);
+        sent = true;
+    }
+    if (sent)
+        xcb_flush(m_connection);
 }
 
 std::uint64_t Presenter::nextRefresh(const Window &state) const {

@@ -26,7 +26,8 @@ namespace ombrevast::present {
 // connection has made them (a round trip on it after creating them), and the
 // Present events come here without passing through Qt. The refresh count is
 // kept current from the server's notifications: a PresentNotifyMSC for each
-// coming refresh of a watched window while ticking (the default), and every
+// coming refresh of a watched window while ticking (the default; asked two
+// refreshes ahead), and every
 // completed presentation.
 //
 // Beside each presentation it asks for the server's refresh count at the
@@ -110,8 +111,13 @@ private:
         std::uint32_t context = 0;
         std::optional<std::uint64_t> msc; // the latest refresh count seen, from any report
         RefreshClock refreshes;           // refreshes whose UST is the refresh's own
-        std::uint32_t tickSerial = 0;     // the PresentNotifyMSC waiting, 0: none
-        std::uint64_t tickTarget = 0;
+        // The PresentNotifyMSCs waiting, by serial: two refreshes ahead, so
+        // that one asked for late is still ahead of the server's count.
+        struct Tick {
+            std::uint64_t target = 0;
+            std::int64_t sentAt = 0; // local microseconds
+        };
+        std::map<std::uint32_t, Tick> ticks;
     };
     struct Pending {
         Presentation presentation;

@@ -79,6 +79,14 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+double share(const std::vector<double> &v, double atMost) {
+    if (v.empty())
+        return 0;
+    return static_cast<double>(
+               std::count_if(v.begin(), v.end(), [&](double x) { return x <= atMost; })) /
+           static_cast<double>(v.size());
+}
+
 double largest(const std::vector<double> &v) {
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
@@ -123,6 +131,10 @@ private:
     std::unique_ptr<KeyWindow> m_window;
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<PresentNotifier> m_notifier;
+    // Another presenter on the same window that only listens: the server's
+    // own stamp of every refresh, msc: ust.
+    std::unique_ptr<PresentNotifier> m_observer;
+    std::map<std::uint64_t, std::uint64_t> m_stamps;
     std::unique_ptr<Outsider> m_outsider;
     std::map<std::uint32_t, std::size_t> m_pictureOf; // serial: picture
 };
@@ -156,6 +168,13 @@ void PresentTest::initTestCase() {
     QString why;
     QVERIFY2(m_notifier->watch(m_stage->window(), &why), qPrintable(why));
 
+    std::unique_ptr<Presenter> observer = Presenter::open({nullptr, "xcb"}, fault);
+    QVERIFY2(observer, fault.c_str());
+    m_observer = std::make_unique<PresentNotifier>(std::move(observer));
+    QVERIFY2(m_observer->watch(m_stage->window(), &why), qPrintable(why));
+    connect(m_observer.get(), &PresentNotifier::refreshed, this,
+            [this](std::uint32_t, const Refresh &refresh) { m_stamps[refresh.msc] = refresh.ust; });
+
     m_outsider = Outsider::open(fault);
     QVERIFY2(m_outsider, fault.c_str());
     // A few seconds of refreshes for the rate to settle.
@@ -163,6 +182,7 @@ void PresentTest::initTestCase() {
 }
 
 void PresentTest::cleanupTestCase() {
+    m_observer.reset();
     m_notifier.reset();
     m_stage.reset();
 }
@@ -223,14 +243,19 @@ void PresentTest::seesACompositor() {
     xcb_disconnect(looker);
 }
 
-// Presentations asked for at random moments within a refresh appear on the
-// refresh grid all the same: consecutive onsets lie a whole number of
-// refreshes apart, and the refresh counts say how many. Xvfb stamps a refresh
-// when its millisecond timer fires (up to a millisecond early, and a few
-// milliseconds late for one stamp in five or more when the machine is busy),
-// so the grid is checked for the median and for most pairs rather than for
-// every one: presentations that did not wait for the refresh would lie off
-// it by 4 ms in the median and within 1.5 ms for one pair in five.
+// Presentations asked for at random moments within a refresh appear at a
+// refresh all the same: each onset is the server's stamp of the refresh it
+// reports (as another client that only listens is told), and consecutive
+// onsets lie a whole number of refreshes apart, as the refresh counts say.
+// Xvfb stamps a refresh when its millisecond timer fires: up to a
+// millisecond early, and late when the machine is busy, for every client
+// alike, though its timers for the two clients may expire a millisecond
+// apart and then wake it one after the other. So the onsets must match the
+// listener's stamps to 0.5 ms in the median and to 1.5 ms nine times in ten;
+// while the server keeps its own stamps on the grid (nine in ten within
+// 1.5 ms), four pairs of onsets in five must lie within 1.5 ms of it.
+// Presentations that did not wait for the refresh would be off by 4 ms in
+// the median, four pairs in five outside 1.5 ms.
 void PresentTest::onsetsLieOnTheRefreshGrid() {
     constexpr int kCount = 80;
     std::vector<Presentation> shown;
@@ -252,39 +277,57 @@ void PresentTest::onsetsLieOnTheRefreshGrid() {
     });
     next();
     QVERIFY(loop.run(20000));
+    // The listener's stamp of the last refresh.
+    QTRY_VERIFY(m_stamps.count(shown.back().msc));
 
     const std::optional<double> rate = m_notifier->presenter().refreshRateHz(m_stage->window());
     QVERIFY(rate);
     qInfo("refresh measured: %.3f Hz (Xvfb's: %.3f Hz)", *rate, 1e6 / kXvfbIntervalUs);
     QVERIFY(std::abs(*rate - 1e6 / kXvfbIntervalUs) < 0.05);
-
     const double interval = 1e6 / *rate;
-    std::vector<double> off;
+
+    std::vector<double> fromStamp, off, serverOff;
     int onGrid = 0, framesAgree = 0, late = 0, moved = 0;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        QVERIFY2(shown[i].shown(), modeName(shown[i].mode));
-        if (*shown[i].lateFrames() > 0)
+        const Presentation &p = shown[i];
+        QVERIFY2(p.shown(), modeName(p.mode));
+        if (*p.lateFrames() > 0)
             ++late;
-        if (shown[i].targetMsc != shown[i].askedMsc)
+        if (p.targetMsc != p.askedMsc)
             ++moved;
+        const auto stamp = m_stamps.find(p.msc);
+        QVERIFY2(stamp != m_stamps.end(), "the listener heard nothing of the refresh");
+        fromStamp.push_back(
+            std::abs(static_cast<double>(p.ust) - static_cast<double>(stamp->second)) / 1000.0);
         if (i == 0)
             continue;
-        const double difference = static_cast<double>(shown[i].ust - shown[i - 1].ust);
+        const double difference = static_cast<double>(p.ust - shown[i - 1].ust);
         off.push_back(offGrid(difference, interval));
         if (off.back() <= 1.5)
             ++onGrid;
-        if (std::llround(difference / interval) ==
-            static_cast<long long>(shown[i].msc - shown[i - 1].msc))
+        if (std::llround(difference / interval) == static_cast<long long>(p.msc - shown[i - 1].msc))
             ++framesAgree;
     }
+    for (auto it = m_stamps.find(shown.front().msc); it != m_stamps.end(); ++it)
+        if (const auto after = std::next(it); after != m_stamps.end())
+            serverOff.push_back(offGrid(static_cast<double>(after->second - it->second), interval));
     const auto pairs = static_cast<int>(off.size());
+    qInfo("onsets against the listener's stamps of their refreshes: median %.3f ms, largest "
+          "%.3f ms",
+          median(fromStamp), largest(fromStamp));
     qInfo("onset differences off the grid: median %.3f ms, largest %.3f ms, %d of %d within "
-          "1.5 ms; refresh counts agree with the onsets for %d of %d; %d of %d taken by the "
-          "server once the refresh asked for had begun, %d late",
-          median(off), largest(off), onGrid, pairs, framesAgree, pairs, moved, kCount, late);
-    QVERIFY(median(off) <= 1.0);
-    QVERIFY(onGrid * 2 >= pairs);
+          "1.5 ms; refresh counts agree with the onsets for %d of %d; the server's own stamps "
+          "off the grid: median %.3f ms, %.0f %% within 1.5 ms; %d of %d taken by the server once "
+          "the refresh asked for had begun, %d late",
+          median(off), largest(off), onGrid, pairs, framesAgree, pairs, median(serverOff),
+          100 * share(serverOff, 1.5), moved, kCount, late);
+    QVERIFY(median(fromStamp) <= 0.5);
+    QVERIFY(share(fromStamp, 1.5) >= 0.9);
     QVERIFY(framesAgree * 20 >= pairs * 19);
+    if (share(serverOff, 1.5) < 0.9)
+        QSKIP("the machine was too busy for Xvfb to keep its own stamps on the refresh grid");
+    QVERIFY(median(off) <= 0.75);
+    QVERIFY(share(off, 1.5) >= 0.8);
 }
 
 // Rounds of presentations, each round asked for as soon as the last one
@@ -307,6 +350,7 @@ void PresentTest::pacing() {
     const std::uint32_t window = m_stage->window();
 
     struct Round {
+        Refresh after; // the refresh it was started at
         std::vector<Presentation> reports;
         std::vector<std::uint32_t> pixels; // the window's, once the last appeared
         std::size_t lastPicture = 0;
@@ -317,8 +361,9 @@ void PresentTest::pacing() {
     std::size_t picture = 0;
     std::uint64_t waitUntil = 0;
     bool waiting = false;
-    const auto startRound = [&] {
+    const auto startRound = [&](const Refresh &after) {
         rounds.emplace_back();
+        rounds.back().after = after;
         for (int i = 0; i < perRound; ++i) {
             picture = (picture + 1) % m_stage->size();
             presentPicture(picture);
@@ -336,7 +381,7 @@ void PresentTest::pacing() {
             return;
         }
         if (waitRefreshes == 0) {
-            startRound();
+            startRound({p.msc, p.ust});
         } else {
             waitUntil = p.msc + static_cast<std::uint64_t>(waitRefreshes);
             waiting = true;
@@ -346,18 +391,21 @@ void PresentTest::pacing() {
             [&](std::uint32_t, const Refresh &refresh) {
                 if (waiting && refresh.msc >= waitUntil) {
                     waiting = false;
-                    startRound();
+                    startRound(refresh);
                 }
             });
-    startRound();
+    startRound({});
     QVERIFY(loop.run(20000));
 
-    // Rounds that appeared `step` refreshes after the last, and why the
-    // others did not: this process asked more than a refresh late, the server
-    // took a request of the round once the refresh asked for had begun, or it
-    // missed the refresh it aimed at.
-    int byStep = 0, askedLate = 0, moved = 0, late = 0;
+    // A round asked for promptly (within 4 ms of the stamp of the refresh it
+    // was started at) aims at the next refresh, and appears there unless the
+    // server was held back: it took a request once the refresh asked for had
+    // begun, or missed the refresh it aimed at. A round asked for later says
+    // nothing of the aim: this process was held back.
+    int prompt = 0, byStep = 0, moved = 0, late = 0, bySteps = 0;
     std::uint64_t previousMsc = 0;
+    // How long after the refresh this process asked, in ms.
+    std::vector<double> asking;
     const auto step = 1u + static_cast<unsigned>(waitRefreshes);
     for (std::size_t r = 0; r < rounds.size(); ++r) {
         Round &round = rounds[r];
@@ -367,25 +415,32 @@ void PresentTest::pacing() {
                   [](const Presentation &a, const Presentation &b) { return a.serial < b.serial; });
         const Presentation &last = round.reports.back();
         // Each picture aimed at the same refresh as a later one was replaced
-        // by it at that refresh (the server's count can move on between two
-        // requests of a round, and then both are shown).
+        // by it (the server's count can move on between two requests of a
+        // round, and then both are shown). Xvfb counts each report's refresh
+        // from when its timer fired, so a late one may name the next.
         for (std::size_t i = 0; i + 1 < round.reports.size(); ++i) {
             const Presentation &earlier = round.reports[i];
             const Presentation &later = round.reports[i + 1];
+            QVERIFY(earlier.targetMsc <= later.targetMsc);
             if (earlier.targetMsc == later.targetMsc) {
                 QVERIFY2(earlier.skipped(), modeName(earlier.mode));
                 QVERIFY(!earlier.lateFrames());
-                QCOMPARE(earlier.msc, later.msc);
-            } else {
-                QVERIFY2(earlier.shown(), modeName(earlier.mode));
-                QVERIFY(earlier.targetMsc < later.targetMsc);
+                QVERIFY(earlier.msc >= earlier.targetMsc);
+                QVERIFY(earlier.msc <= later.msc);
+            } else if (earlier.skipped()) {
+                // Xvfb's count moved on between the count asked for beside
+                // the request and the request: the server aimed it a refresh
+                // further than it says, at the later one's.
+                QCOMPARE(earlier.targetMsc + 1, later.targetMsc);
             }
         }
         QVERIFY2(last.shown(), modeName(last.mode));
         QVERIFY(last.mode == Mode::Copy || last.mode == Mode::Flip ||
                 last.mode == Mode::SuboptimalCopy);
         QCOMPARE(last.msc, last.targetMsc + *last.lateFrames());
-        QVERIFY(last.targetMsc >= last.askedMsc);
+        // Never beyond the next refresh the server could take.
+        for (const Presentation &p : round.reports)
+            QVERIFY(p.askedMsc <= p.countAtRequest + 1);
         QCOMPARE(m_pictureOf.at(last.serial), round.lastPicture);
         // What the window holds is the picture, pixel for pixel.
         QVERIFY2(round.pixels == m_stage->picture(round.lastPicture).pixels,
@@ -395,27 +450,39 @@ void PresentTest::pacing() {
         if (r > 0) {
             // Never a refresh before the one after the last shown and waited.
             QVERIFY(last.askedMsc >= previousMsc + step);
-            const bool straddled = round.reports.front().targetMsc != last.targetMsc;
-            if (last.msc == previousMsc + step && !straddled)
-                ++byStep;
-            else if (last.askedMsc > previousMsc + step)
-                ++askedLate;
-            else if (last.targetMsc != last.askedMsc || straddled)
-                ++moved;
-            else
-                ++late;
+            if (last.msc == previousMsc + step)
+                ++bySteps;
+            const double askedAfter =
+                static_cast<double>(round.reports.front().requestedAt -
+                                    static_cast<std::int64_t>(round.after.ust)) /
+                1000.0;
+            asking.push_back(askedAfter);
+            if (askedAfter <= 4.0) {
+                ++prompt;
+                QCOMPARE(round.reports.front().askedMsc, round.after.msc + 1);
+                if (last.msc == round.after.msc + 1 && round.reports.front().msc <= last.msc &&
+                    round.reports.front().targetMsc == last.targetMsc)
+                    ++byStep;
+                else if (*last.lateFrames() > 0)
+                    ++late;
+                else
+                    ++moved;
+            }
         }
         previousMsc = last.msc;
     }
     for (std::size_t i = 0; i < m_stage->size(); ++i)
         QVERIFY(m_notifier->presenter().idle(m_stage->pixmap(i)));
-    qInfo("%d rounds: %d a refresh count %u after the last; of the others %d asked more than a "
-          "refresh late, %d taken by the server once the refresh asked for had begun, %d late",
-          kRounds, byStep, step, askedLate, moved, late);
-    // A busy machine holds the server or this process back past a refresh
-    // now and then; a target short of the next refresh would move every
-    // round's, one too far would put every round a refresh late.
-    QVERIFY(byStep * 4 >= (kRounds - 1) * 3);
+    qInfo("%d rounds, %d a refresh count %u after the last; %d asked for promptly (%.3f ms "
+          "after the refresh in the median): %d at the next refresh; of the others %d taken by "
+          "the server once the refresh asked for had begun, %d late",
+          kRounds, bySteps, step, prompt, median(asking), byStep, moved, late);
+    if (prompt < 10)
+        QSKIP("this process was too busy to ask for the rounds promptly");
+    // A busy machine holds the server back past a refresh now and then; a
+    // target short of the next refresh would move every round's, one too far
+    // would put every round a refresh late.
+    QVERIFY(byStep * 4 >= prompt * 3);
 }
 
 // The participant's loop as another client sees it: it sees the picture
