@@ -5,8 +5,6 @@
 #include <xcb/present.h>
 #include <xcb/xcb.h>
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -108,7 +106,7 @@ bool Presenter::watch(std::uint32_t window, std::string &fault) {
     while (!state.msc) {
         auto event = detail::waitForEvent(m_connection, deadline);
         if (!event) {
-            m_windows.erase(window);
+            forget(window);
             fault = "the X server did not say which refresh window " + hex(window) + " is at";
             return false;
         }
@@ -130,14 +128,7 @@ void Presenter::forget(std::uint32_t window) {
                              XCB_PRESENT_EVENT_MASK_NO_EVENT);
     xcb_flush(m_connection);
     m_windows.erase(found);
-    for (auto it = m_pending.begin(); it != m_pending.end();) {
-        if (it->second.presentation.window == window) {
-            m_queries.erase(it->second.query);
-            it = m_pending.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    dropPending(window, false);
 }
 
 std::optional<std::uint32_t> Presenter::present(std::uint32_t window, std::uint32_t pixmap) {
@@ -166,6 +157,7 @@ std::optional<std::uint32_t> Presenter::present(std::uint32_t window, std::uint3
     xcb_flush(m_connection);
     m_pending[presentation.serial] = {presentation, cookie.sequence, query};
     m_queries[query] = presentation.serial;
+    m_unidle[presentation.serial] = pixmap;
     ++m_busy[pixmap];
     return presentation.serial;
 }
@@ -200,15 +192,6 @@ void Presenter::dispatch() {
             break;
         }
     }
-}
-
-void Presenter::waitAndDispatch(int timeoutMs) {
-    pump();
-    if (m_undelivered.empty() && !xcb_connection_has_error(m_connection)) {
-        pollfd socket{fd(), POLLIN, 0};
-        poll(&socket, 1, timeoutMs);
-    }
-    dispatch();
 }
 
 std::optional<Refresh> Presenter::lastRefresh(std::uint32_t window) const {
@@ -315,13 +298,10 @@ void Presenter::handleComplete(const void *raw) {
 
 void Presenter::handleIdle(const void *raw) {
     const auto *idleNotify = static_cast<const xcb_present_idle_notify_event_t *>(raw);
-    if (!watching(idleNotify->window))
+    // Another client's presentation of the same pixmap is not ours to count.
+    if (!m_unidle.count(idleNotify->serial) || m_unidle[idleNotify->serial] != idleNotify->pixmap)
         return;
-    const auto busy = m_busy.find(idleNotify->pixmap);
-    if (busy == m_busy.end())
-        return;
-    if (--busy->second <= 0)
-        m_busy.erase(busy);
+    released(idleNotify->serial);
     m_undelivered.push_back({Report::Idle, {}, 0, {}, idleNotify->serial, idleNotify->pixmap, {}});
 }
 
@@ -336,9 +316,7 @@ void Presenter::handleError(const void *raw) {
         presentation.mode = Mode::Failed;
         presentation.error = error->error_code;
         // No idle notification follows a refused request.
-        const auto busy = m_busy.find(presentation.pixmap);
-        if (busy != m_busy.end() && --busy->second <= 0)
-            m_busy.erase(busy);
+        released(presentation.serial);
         m_undelivered.push_back({Report::Presented, presentation, 0, {}, 0, 0, {}});
         return;
     }
@@ -401,6 +379,22 @@ std::uint32_t Presenter::nextSerial() {
 }
 
 void Presenter::lost(std::uint32_t window, const std::string &why) {
+    dropPending(window, true);
+    m_windows.erase(window);
+    m_undelivered.push_back({Report::Fault, {}, 0, {}, 0, 0, why});
+}
+
+void Presenter::released(std::uint32_t serial) {
+    const auto unidle = m_unidle.find(serial);
+    if (unidle == m_unidle.end())
+        return;
+    const auto busy = m_busy.find(unidle->second);
+    if (busy != m_busy.end() && --busy->second <= 0)
+        m_busy.erase(busy);
+    m_unidle.erase(unidle);
+}
+
+void Presenter::dropPending(std::uint32_t window, bool report) {
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         if (it->second.presentation.window != window) {
             ++it;
@@ -408,15 +402,12 @@ void Presenter::lost(std::uint32_t window, const std::string &why) {
         }
         Presentation presentation = it->second.presentation;
         presentation.mode = Mode::Failed;
-        const auto busy = m_busy.find(presentation.pixmap);
-        if (busy != m_busy.end() && --busy->second <= 0)
-            m_busy.erase(busy);
-        m_undelivered.push_back({Report::Presented, presentation, 0, {}, 0, 0, {}});
+        released(presentation.serial);
+        if (report)
+            m_undelivered.push_back({Report::Presented, presentation, 0, {}, 0, 0, {}});
         m_queries.erase(it->second.query);
         it = m_pending.erase(it);
     }
-    m_windows.erase(window);
-    m_undelivered.push_back({Report::Fault, {}, 0, {}, 0, 0, why});
 }
 
 } // namespace ombrevast::present

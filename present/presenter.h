@@ -27,8 +27,7 @@ namespace ombrevast::present {
 // Present events come here without passing through Qt. The refresh count is
 // kept current from the server's notifications: a PresentNotifyMSC for each
 // coming refresh of a watched window while ticking (the default; asked two
-// refreshes ahead), and every
-// completed presentation.
+// refreshes ahead), and every completed presentation.
 //
 // Beside each presentation it asks for the server's refresh count at the
 // moment the server takes the request (a PresentNotifyMSC for a refresh that
@@ -67,7 +66,8 @@ public:
     // answer. False with `fault` set when the window does not exist on the
     // server or no answer came.
     bool watch(std::uint32_t window, std::string &fault);
-    // Stops watching; nothing more is reported for the window.
+    // Stops watching; nothing more is reported for the window, not even
+    // what becomes of the presentations still waiting.
     void forget(std::uint32_t window);
     bool watching(std::uint32_t window) const { return m_windows.count(window) != 0; }
 
@@ -86,8 +86,6 @@ public:
     void dispatch();
     // Whether reports read by present() or watch() wait for dispatch().
     bool hasUndelivered() const { return !m_undelivered.empty(); }
-    // dispatch(), after waiting for the socket up to `timeoutMs`.
-    void waitAndDispatch(int timeoutMs);
 
     std::optional<Refresh> lastRefresh(std::uint32_t window) const;
     // The refresh rate measured from the server's notifications.
@@ -143,6 +141,11 @@ private:
     std::uint64_t nextRefresh(const Window &state) const;
     std::uint32_t nextSerial();
     void lost(std::uint32_t window, const std::string &why);
+    // Drops the presentations waiting for `window`, reporting them failed
+    // when `report`.
+    void dropPending(std::uint32_t window, bool report);
+    // The pixmap of presentation `serial` is the program's again.
+    void released(std::uint32_t serial);
 
     xcb_connection_t *m_connection;
     DisplayFacts m_facts;
@@ -153,6 +156,7 @@ private:
     std::map<std::uint32_t, Pending> m_pending;       // by serial
     std::map<std::uint32_t, std::uint32_t> m_queries; // count asked: presentation's serial
     std::map<std::uint32_t, int> m_busy;              // pixmap: presentations not idle yet
+    std::map<std::uint32_t, std::uint32_t> m_unidle;  // serial: pixmap, until idle
     std::deque<Report> m_undelivered;
     bool m_brokenReported = false;
 };

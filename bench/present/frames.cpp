@@ -12,7 +12,13 @@
 // XDamage, so that they fall anywhere in a refresh. Right behind each press
 // it asks the server for its refresh count (a PresentNotifyMSC for a refresh
 // that has passed, answered at once): the first refresh the press could reach
-// is the one after that. Default 1000 presses each way.
+// is the one after that. Xvfb's count moves on half a refresh before it
+// stamps the refresh (it rounds the time to the nearest refresh), so a press
+// in the second half of a refresh cannot reach the next stamp: the rows on
+// the first refresh stamped after the press show that, and the floor of key
+// to pixels there is half a refresh to one and a half (on a display whose
+// count moves at the vertical blank: none to one). Default 1000 presses each
+// way.
 #include <outsider.h>
 #include <presentnotifier.h>
 #include <stage.h>

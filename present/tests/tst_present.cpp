@@ -122,6 +122,7 @@ private slots:
     void pacing_data();
     void pacing();
     void anOutsiderSeesEachPicture();
+    void saysWhatIsNotThere();
 
 private:
     // Presents one of the stage's pictures; its serial, 0 when refused.
@@ -578,12 +579,61 @@ void PresentTest::anOutsiderSeesEachPicture() {
     qInfo("XDamage seen after the UST: median %.3f ms, largest %.3f ms; its stamp less the UST's "
           "millisecond: median %.0f ms",
           median(damageDelay), largest(damageDelay), median(damageStampOff));
-    qInfo("key event's stamp after the XTest press left: median %.3f ms, largest %.3f ms",
+    qInfo("key event's stamp (whole milliseconds) after the XTest press left: median %.3f ms, "
+          "largest %.3f ms",
           median(keyDelay), largest(keyDelay));
     qInfo("response time, program's (key stamp - UST) against the outsider's (press - damage "
           "seen): median difference %.3f ms, largest %.3f ms",
           median(agreement), largest(agreement));
     QVERIFY(median(agreement) <= 2.0);
+}
+
+// A window or pixmap the server does not have is named in the fault, and a
+// window destroyed under a presentation fails it rather than leaving it
+// waiting for ever.
+void PresentTest::saysWhatIsNotThere() {
+    xcb_connection_t *qt = qtConnection();
+    // An id of Qt's connection that names nothing yet.
+    const xcb_window_t nothing = xcb_generate_id(qt);
+    QString why;
+    QVERIFY(!m_notifier->watch(nothing, &why));
+    QVERIFY2(why.contains(QStringLiteral("window 0x%1").arg(nothing, 0, 16)), qPrintable(why));
+
+    QSignalSpy presented(m_notifier.get(), &PresentNotifier::presented);
+    const xcb_pixmap_t noPixmap = xcb_generate_id(qt);
+    const std::optional<std::uint32_t> refused = m_notifier->present(m_stage->window(), noPixmap);
+    QVERIFY(refused);
+    QVERIFY(presented.wait(2000));
+    const auto report = presented.takeFirst().at(0).value<Presentation>();
+    QCOMPARE(report.serial, *refused);
+    QCOMPARE(report.mode, Mode::Failed);
+    QCOMPARE(report.error, std::uint8_t(XCB_PIXMAP));
+    QVERIFY(!report.lateFrames());
+    QVERIFY(m_notifier->presenter().idle(noPixmap));
+
+    // A window of Qt's that goes while a picture waits for the refresh.
+    const xcb_window_t brief = xcb_generate_id(qt);
+    xcb_create_window(qt, XCB_COPY_FROM_PARENT, brief, static_cast<xcb_window_t>(m_window->winId()),
+                      0, 0, kWidth, kHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      0, nullptr);
+    std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+    QVERIFY2(m_notifier->watch(brief, &why), qPrintable(why));
+    QSignalSpy faulted(m_notifier.get(), &PresentNotifier::faulted);
+    const std::optional<std::uint32_t> stranded = m_notifier->present(brief, m_stage->pixmap(0));
+    QVERIFY(stranded);
+    xcb_destroy_window(qt, brief);
+    xcb_flush(qt);
+    QVERIFY(faulted.wait(2000));
+    QVERIFY2(faulted.at(0).at(0).toString().contains(
+                 QStringLiteral("window 0x%1 was destroyed").arg(brief, 0, 16)),
+             qPrintable(faulted.at(0).at(0).toString()));
+    QTRY_VERIFY(!presented.isEmpty());
+    const auto gone = presented.takeFirst().at(0).value<Presentation>();
+    QCOMPARE(gone.serial, *stranded);
+    // Either the refresh came first or the window's end did.
+    QVERIFY(gone.mode == Mode::Failed || gone.shown());
+    QVERIFY(!m_notifier->presenter().watching(brief));
+    QVERIFY(!m_notifier->present(brief, m_stage->pixmap(0)));
 }
 
 QTEST_MAIN(PresentTest)
