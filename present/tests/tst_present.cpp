@@ -121,6 +121,8 @@ private slots:
     void onsetsLieOnTheRefreshGrid();
     void pacing_data();
     void pacing();
+    void showsEachPictureWhole_data();
+    void showsEachPictureWhole();
     void anOutsiderSeesEachPicture();
     void saysWhatIsNotThere();
 
@@ -348,12 +350,9 @@ void PresentTest::pacing() {
     QFETCH(int, perRound);
     QFETCH(int, waitRefreshes);
     constexpr int kRounds = 40;
-    const std::uint32_t window = m_stage->window();
-
     struct Round {
         Refresh after; // the refresh it was started at
         std::vector<Presentation> reports;
-        std::vector<std::uint32_t> pixels; // the window's, once the last appeared
         std::size_t lastPicture = 0;
     };
     std::vector<Round> rounds;
@@ -376,7 +375,6 @@ void PresentTest::pacing() {
         round.reports.push_back(p);
         if (static_cast<int>(round.reports.size()) < perRound)
             return;
-        round.pixels = m_outsider->pixels(window, kWidth, kHeight);
         if (static_cast<int>(rounds.size()) == kRounds) {
             loop.finish();
             return;
@@ -443,11 +441,6 @@ void PresentTest::pacing() {
         for (const Presentation &p : round.reports)
             QVERIFY(p.askedMsc <= p.countAtRequest + 1);
         QCOMPARE(m_pictureOf.at(last.serial), round.lastPicture);
-        // What the window holds is the picture, pixel for pixel.
-        QVERIFY2(round.pixels == m_stage->picture(round.lastPicture).pixels,
-                 qPrintable(QStringLiteral("round %1: the window is not picture %2")
-                                .arg(r)
-                                .arg(round.lastPicture)));
         if (r > 0) {
             // Never a refresh before the one after the last shown and waited.
             QVERIFY(last.askedMsc >= previousMsc + step);
@@ -484,6 +477,43 @@ void PresentTest::pacing() {
     // target short of the next refresh would move every round's, one too far
     // would put every round a refresh late.
     QVERIFY(byStep * 4 >= prompt * 3);
+}
+
+// What the window holds once a presentation is reported is its picture,
+// pixel for pixel, read back by another client; with two asked for in one
+// refresh, the second.
+void PresentTest::showsEachPictureWhole_data() {
+    QTest::addColumn<int>("perRound");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("two in one refresh") << 2;
+}
+
+void PresentTest::showsEachPictureWhole() {
+    QFETCH(int, perRound);
+    QSignalSpy presented(m_notifier.get(), &PresentNotifier::presented);
+    std::size_t picture = 0;
+    for (int round = 0; round < 9; ++round) {
+        std::uint32_t last = 0;
+        for (int i = 0; i < perRound; ++i) {
+            picture = (picture + 1) % m_stage->size();
+            last = presentPicture(picture);
+        }
+        QVERIFY(last);
+        QTRY_COMPARE(presented.count(), perRound);
+        bool lastShown = false;
+        for (const QList<QVariant> &report : std::as_const(presented)) {
+            const auto p = report.at(0).value<Presentation>();
+            if (p.serial == last)
+                lastShown = p.shown();
+        }
+        presented.clear();
+        QVERIFY(lastShown);
+        QVERIFY2(
+            m_outsider->pixels(m_stage->window(), kWidth, kHeight) ==
+                m_stage->picture(picture).pixels,
+            qPrintable(
+                QStringLiteral("round %1: the window is not picture %2").arg(round).arg(picture)));
+    }
 }
 
 // The participant's loop as another client sees it: it sees the picture
