@@ -16,7 +16,7 @@ dbus-x11 lintian
 libxcb1-dev libxcb-xkb-dev x11-xserver-utils
 libboost-dev qt6-svg-dev
 libxxhash-dev libxcb-xtest0-dev libxcb-damage0-dev
-libxcb-present-dev liblcms2-dev nlohmann-json3-dev
+libxcb-present-dev libxcb-randr0-dev liblcms2-dev nlohmann-json3-dev
 qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
 poppler-utils icc-profiles-free python3-pil nodejs npm locales
 "
