@@ -16,6 +16,20 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Xvfb resets itself when its last client goes, and refuses connections while
+// it does: one connection held for the whole program keeps a test's connection
+// from meeting the reset that the previous test's departure set off.
+class HeldConnection : public ::testing::Environment {
+public:
+    void SetUp() override { m_connection = xcb_connect(nullptr, nullptr); }
+    void TearDown() override { xcb_disconnect(m_connection); }
+
+private:
+    xcb_connection_t *m_connection = nullptr;
+};
+const ::testing::Environment *const heldConnection =
+    ::testing::AddGlobalTestEnvironment(new HeldConnection);
+
 class RootWindow : public ::testing::Test {
 protected:
     void SetUp() override {
