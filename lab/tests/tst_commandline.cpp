@@ -15,6 +15,8 @@ private slots:
     void parses_data();
     void parses();
     void defaultFolderIsUnderDocuments();
+    void colourOptions_data();
+    void colourOptions();
 };
 
 void CommandLineTest::parses_data() {
