@@ -140,7 +140,13 @@ shows() {
     fail "the stimulus view shows '$seen', expected '$want'"
 }
 managed_check() { "$python" "$check" "$1" "$stimulus_left" "$stimulus_top" "$work/expected" 1; }
-exact_check() { "$screencheck" "$1" "$stimulus_left" "$stimulus_top"; }
+# The stored pixels exactly, answered in the managed check's form.
+exact_check() {
+    local seen status=0
+    seen=$("$screencheck" "$1" "$stimulus_left" "$stimulus_top") || status=$?
+    echo "$seen 0"
+    return "$status"
+}
 
 # One whole run, each step checked by `checker`; prints the checker's answers.
 whole_run() {
