@@ -254,7 +254,7 @@ stop_lab
 grep -q 'ombrevast-lab: .*_ICC_PROFILE.*taken as sRGB' "$work/lab.log" ||
     fail "no warning of the damaged property: $(cat "$work/lab.log")"
 release_property
-head -c 1000 "$profile" >"$work/short.icc"
+head -c 200 "$profile" >"$work/short.icc"
 start_lab D2 --display-profile "$work/short.icc"
 stop_lab
 grep -q "ombrevast-lab: .*$work/short.icc.*truncated" "$work/lab.log" ||
