@@ -21,6 +21,14 @@ std::optional<int> StartupHook::beforeShow(ui::MainWindow &, const stimuli::Pict
     return std::nullopt;
 }
 
+std::optional<int> StartupHook::beforeWindow(stimuli::PictureSet &) {
+    return std::nullopt;
+}
+
+bool StartupHook::buildAgain() {
+    return false;
+}
+
 void StartupHook::afterLoop() {}
 
 int startProgram(int argc, char **argv, const QString &desktopFileName, StartupHook &hook) {
@@ -52,9 +60,15 @@ int run(Application &application, const std::function<stimuli::PictureSet()> &lo
     }
 
     trial::ClockRandom random;
-    auto window = std::make_unique<ui::MainWindow>(*pictures, random);
-    if (const std::optional<int> status = hook.beforeShow(*window, *pictures))
-        return *status;
+    std::unique_ptr<ui::MainWindow> window;
+    do {
+        window.reset();
+        if (const std::optional<int> status = hook.beforeWindow(*pictures))
+            return *status;
+        window = std::make_unique<ui::MainWindow>(*pictures, random);
+        if (const std::optional<int> status = hook.beforeShow(*window, *pictures))
+            return *status;
+    } while (hook.buildAgain());
     window->show();
     const int status = application.exec();
     hook.afterLoop();

@@ -26,11 +26,20 @@ public:
     // Before the application object, with the program's version set: the
     // status to end with at once, or nothing to go on.
     virtual std::optional<int> beforeApplication(int argc, char **argv);
+    // The pictures are loaded and no window exists yet: the hook may put
+    // others of the same sizes in their place (the pictures as the display
+    // should get them), and the window shows and keeps those. The status to
+    // end with, or nothing to go on.
+    virtual std::optional<int> beforeWindow(stimuli::PictureSet &pictures);
     // The window is built (its controls, the pictures, the trial's start) and
     // not yet shown: the status to end with before any window appears, or
     // nothing to show it.
     virtual std::optional<int> beforeShow(ui::MainWindow &window,
                                           const stimuli::PictureSet &pictures);
+    // Asked after beforeShow: true to have that window put away and another
+    // built, beforeWindow and beforeShow asked again, once a choice made in
+    // beforeShow (a dialog's) needs other pictures.
+    virtual bool buildAgain();
     // The event loop has ended; the window still exists.
     virtual void afterLoop();
 };

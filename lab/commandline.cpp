@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include <labels.h>
+#include <rgbhex.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -61,7 +62,21 @@ CommandLine parseCommandLine(const QStringList &arguments) {
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Shows the program's version and exits."));
-    parser.addOptions({participant, session, folder, help, version});
+    const QCommandLineOption displayProfile(
+        QStringLiteral("display-profile"),
+        QStringLiteral("The display's ICC profile (default: the X server's, or sRGB if it has "
+                       "none)."),
+        QStringLiteral("file"));
+    const QCommandLineOption colourManaged(
+        QStringLiteral("colour-managed"),
+        QStringLiteral("Transforms the pictures from sRGB to the display's profile."));
+    const QCommandLineOption surround(
+        QStringLiteral("surround"),
+        QStringLiteral("The colour around the picture, sRGB as six hexadecimal digits (default: "
+                       "the desktop's)."),
+        QStringLiteral("RRGGBB"));
+    parser.addOptions(
+        {participant, session, folder, displayProfile, colourManaged, surround, help, version});
 
     if (!parser.parse(QStringList{QStringLiteral("ombrevast-lab")} + arguments))
         return failure(parser.errorText());
@@ -82,7 +97,8 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     if (!parser.positionalArguments().isEmpty())
         return failure(
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().front()));
-    for (const QCommandLineOption *option : {&participant, &session, &folder})
+    for (const QCommandLineOption *option :
+         {&participant, &session, &folder, &displayProfile, &surround})
         if (parser.values(*option).size() > 1)
             return failure(
                 QStringLiteral("--%1 is given more than once").arg(option->names().front()));
@@ -106,6 +122,19 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     }
     if (line.options.folder.isEmpty())
         return failure(QStringLiteral("--output-dir: empty; give a folder"));
+    line.options.colourManaged = parser.isSet(colourManaged);
+    line.colour.displayProfile = parser.value(displayProfile);
+    if (parser.isSet(displayProfile) && line.colour.displayProfile.isEmpty())
+        return failure(QStringLiteral("--display-profile: empty; give a profile file"));
+    if (parser.isSet(surround)) {
+        const QByteArray hex = parser.value(surround).toUtf8();
+        const auto rgb = colour::parseRgbHex({hex.constData(), std::size_t(hex.size())});
+        if (!rgb)
+            return failure(QStringLiteral("--surround: '%1' is not a colour; give six "
+                                          "hexadecimal digits RRGGBB, such as 808080")
+                               .arg(parser.value(surround)));
+        line.colour.surround = QColor::fromRgb(*rgb);
+    }
     line.action =
         parser.isSet(participant) ? CommandLine::Action::Record : CommandLine::Action::Ask;
     return line;

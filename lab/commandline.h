@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace ombrevast::lab {
 
@@ -10,6 +13,14 @@ struct LabOptions {
     QString participant;
     QString session; // empty for none
     QString folder;
+    // Whether the pictures are transformed to the display's profile.
+    bool colourManaged = false;
+};
+
+// What the command line says of the display's colours.
+struct ColourOptions {
+    QString displayProfile;         // a profile file; empty: ask the X server
+    std::optional<QColor> surround; // sRGB
 };
 
 // What the command line asks for.
@@ -23,6 +34,7 @@ struct CommandLine {
     };
     Action action = Action::Ask;
     LabOptions options;
+    ColourOptions colour;
     QString text;
 };
 

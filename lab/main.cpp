@@ -2,28 +2,43 @@
 // It starts as the plain program does (app/startup.h), with a hook that reads
 // the command line first and opens the record before the window shows.
 #include "commandline.h"
+#include "displaycolours.h"
 #include "labsession.h"
 #include "sidecarinfo.h"
 #include "startdialog.h"
 
+#include <colourtransform.h>
+#include <display.h>
 #include <fitcommand.h>
 #include <launchtime.h>
 #include <mainwindow.h>
+#include <picturecolour.h>
 #include <pictureset.h>
 #include <recorderror.h>
+#include <rootwindowprofile.h>
 #include <startup.h>
+#include <xcbconnection.h>
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
 using namespace ombrevast;
+
+// How long the transform to the display took, and the like: off unless asked
+// for, with QT_LOGGING_RULES=ombrevast.colour.info=true.
+Q_LOGGING_CATEGORY(lcColour, "ombrevast.colour", QtWarningMsg)
 
 void print(std::FILE *stream, const QString &text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
@@ -73,6 +88,17 @@ record::SidecarInfo sidecarFor(const ui::MainWindow &window, const stimuli::Pict
                                 window.noInstruction()->text());
 }
 
+// The profile of the screen the window opens on, from the X server's root
+// window; other window systems have no such property here.
+colour::Display displayFromWindowSystem() {
+    xcb_connection_t *connection = ui::xcbConnection();
+    if (!connection)
+        return colour::displayWithoutProfile();
+    const qsizetype screen = QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen());
+    return colour::displayFromRootWindow(connection,
+                                         static_cast<int>(std::max<qsizetype>(0, screen)));
+}
+
 // The lab edition's part of the shared start-up: the command line, then the
 // record, opened from the command line or the start dialog, and attached to
 // the window; the record closes (its last rows flushed) before the window goes.
@@ -84,47 +110,123 @@ public:
     std::optional<int> beforeApplication(int argc, char **argv) override {
         surviveFileSizeLimit();
         m_line = readCommandLine(argc, argv);
-        return answeredOnTheCommandLine(m_line);
+        if (const std::optional<int> status = answeredOnTheCommandLine(m_line))
+            return status;
+        return readProfileFile();
+    }
+
+    // The display is known once the X server can be asked; the window is
+    // built with the pictures as the display is to get them.
+    std::optional<int> beforeWindow(stimuli::PictureSet &pictures) override {
+        if (!m_stored) {
+            m_stored = pictures;
+            if (!m_display)
+                m_display = displayFromWindowSystem();
+            m_transform.emplace(m_display->profile);
+            if (const std::string warning = m_display->warning(); !warning.empty())
+                print(stderr,
+                      QStringLiteral("ombrevast-lab: %1\n").arg(QString::fromStdString(warning)));
+        }
+        m_builtManaged = m_line.options.colourManaged;
+        pictures = m_builtManaged ? m_stored->replaced(managedPictures()) : *m_stored;
+        return std::nullopt;
     }
 
     std::optional<int> beforeShow(ui::MainWindow &window,
                                   const stimuli::PictureSet &pictures) override {
-        if (const std::optional<int> status = openSession(sidecarFor(window, pictures)))
-            return status;
-        if (const std::string &notice = m_session->recording().notice; !notice.empty())
-            print(stderr,
-                  QStringLiteral("ombrevast-lab: %1\n").arg(QString::fromStdString(notice)));
+        if (!m_session) {
+            if (const std::optional<int> status = openSession(window, pictures))
+                return status;
+            if (const std::string &notice = m_session->recording().notice; !notice.empty())
+                print(stderr,
+                      QStringLiteral("ombrevast-lab: %1\n").arg(QString::fromStdString(notice)));
+            // The dialog's choice wants the other pictures: a window with those.
+            if (m_line.options.colourManaged != m_builtManaged) {
+                m_buildAgain = true;
+                return std::nullopt;
+            }
+        }
+        if (!m_line.options.colourManaged)
+            if (const QString warning = lab::farFromSrgbWarning(*m_display); !warning.isEmpty())
+                print(stderr, QStringLiteral("ombrevast-lab: %1\n").arg(warning));
+        if (m_surround.stated) {
+            QPalette palette = window.palette();
+            palette.setColor(QPalette::Window, m_surround.shown);
+            window.setPalette(palette);
+        }
         m_session->attach(window);
         return std::nullopt;
     }
 
+    bool buildAgain() override { return std::exchange(m_buildAgain, false); }
+
     void afterLoop() override { m_session.reset(); }
 
 private:
+    // A profile named on the command line: one that cannot be read ends the
+    // program; a damaged one is warned of once the window system is there.
+    std::optional<int> readProfileFile() {
+        if (m_line.colour.displayProfile.isEmpty())
+            return std::nullopt;
+        m_display = colour::displayFromFile(m_line.colour.displayProfile.toStdString());
+        if (m_display->status != colour::Display::Status::Unreadable)
+            return std::nullopt;
+        print(stderr,
+              QStringLiteral("ombrevast-lab: --display-profile: cannot read %1: %2\n")
+                  .arg(m_line.colour.displayProfile, QString::fromStdString(m_display->fault)));
+        return 2;
+    }
+
+    // The fourteen pictures transformed to the display, once.
+    const QList<QImage> &managedPictures() {
+        if (!m_managedPictures) {
+            QElapsedTimer timer;
+            timer.start();
+            m_managedPictures = colour::transformPictures(*m_transform, m_stored->all());
+            qCInfo(lcColour, "the pictures transformed to the display's profile in %.3f s",
+                   double(timer.nsecsElapsed()) / 1e9);
+        }
+        return *m_managedPictures;
+    }
+
     // Opens the record, or says why it cannot be: empty when it is open.
-    QString tryToOpen(const lab::LabOptions &options, const record::SidecarInfo &sidecar) {
+    QString tryToOpen(const lab::LabOptions &options, record::SidecarInfo sidecar,
+                      const QColor &desktopFace) {
+        m_surround = lab::surroundFor(m_line.colour.surround, desktopFace,
+                                      options.colourManaged ? &*m_transform : nullptr);
+        const QList<QImage> stored = m_stored->all();
+        sidecar.display =
+            lab::displayColourInfo(*m_display, options.colourManaged, stored,
+                                   options.colourManaged ? managedPictures() : stored, m_surround);
         try {
             m_session = std::make_unique<lab::LabSession>(options, sidecar, m_launch);
         } catch (const record::RecordError &error) {
             return QString::fromUtf8(error.what());
         }
+        m_line.options = options;
         return {};
     }
 
     // With a participant on the command line the record opens at once, and a
     // fault ends the program; without one the start dialog asks until the
     // record opens or the experimenter cancels.
-    std::optional<int> openSession(const record::SidecarInfo &sidecar) {
+    std::optional<int> openSession(const ui::MainWindow &window,
+                                   const stimuli::PictureSet &pictures) {
+        const record::SidecarInfo sidecar = sidecarFor(window, pictures);
+        const QColor desktopFace = window.palette().color(QPalette::Window);
         if (m_line.action == lab::CommandLine::Action::Record) {
-            if (const QString problem = tryToOpen(m_line.options, sidecar); !problem.isEmpty()) {
+            if (const QString problem = tryToOpen(m_line.options, sidecar, desktopFace);
+                !problem.isEmpty()) {
                 print(stderr, QStringLiteral("ombrevast-lab: %1\n").arg(problem));
                 return 2;
             }
             return std::nullopt;
         }
         lab::StartDialog dialog(m_line.options, [&](const lab::LabOptions &options) {
-            return tryToOpen(options, sidecar);
+            return tryToOpen(options, sidecar, desktopFace);
         });
+        dialog.setDisplayWarnings(QString::fromStdString(m_display->warning()),
+                                  lab::farFromSrgbWarning(*m_display));
         if (dialog.exec() != QDialog::Accepted)
             return 0;
         return std::nullopt;
@@ -133,6 +235,15 @@ private:
     const record::Launch m_launch;
     lab::CommandLine m_line;
     std::unique_ptr<lab::LabSession> m_session;
+    // The display's colours: found once, and the pictures transformed for it
+    // once when they are managed.
+    std::optional<colour::Display> m_display;
+    std::optional<colour::ColourTransform> m_transform;
+    std::optional<stimuli::PictureSet> m_stored;
+    std::optional<QList<QImage>> m_managedPictures;
+    lab::Surround m_surround;
+    bool m_builtManaged = false;
+    bool m_buildAgain = false;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "startdialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -63,6 +64,12 @@ StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *pa
     form->addRow(QStringLiteral(u"参加者ラベル（必須）"), m_participant);
     form->addRow(QStringLiteral(u"セッションラベル（任意）"), m_session);
     form->addRow(QStringLiteral(u"記録フォルダ"), folderRow);
+    m_colourManaged =
+        new QCheckBox(QStringLiteral(u"刺激を表示装置のプロファイルに合わせて変換する"), this);
+    m_colourManaged->setObjectName(QStringLiteral("colourManaged"));
+    m_colourManaged->setChecked(initial.colourManaged);
+    connect(m_colourManaged, &QCheckBox::toggled, this, &StartDialog::showDisplayWarnings);
+    form->addRow(QStringLiteral(u"色の管理"), m_colourManaged);
 
     auto *hint = new QLabel(
         QStringLiteral(u"ラベルは半角の英字と数字だけで入力して下さい（例: 01, P7）。"), this);
@@ -72,6 +79,13 @@ StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *pa
     m_problem->setTextFormat(Qt::PlainText);
     m_problem->setStyleSheet(QStringLiteral("color: #b00000"));
     m_problem->setVisible(false);
+
+    m_displayWarning = new QLabel(this);
+    m_displayWarning->setObjectName(QStringLiteral("displayWarning"));
+    m_displayWarning->setWordWrap(true);
+    m_displayWarning->setTextFormat(Qt::PlainText);
+    m_displayWarning->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_displayWarning->setVisible(false);
 
     auto *buttons = new QDialogButtonBox(this);
     m_start = buttons->addButton(QStringLiteral(u"開始"), QDialogButtonBox::AcceptRole);
@@ -83,13 +97,19 @@ StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *pa
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(hint);
+    layout->addWidget(m_displayWarning);
     layout->addWidget(m_problem);
     layout->addWidget(buttons);
     m_participant->setFocus(Qt::OtherFocusReason);
 }
 
 LabOptions StartDialog::options() const {
-    return {m_participant->text(), m_session->text(), m_folder->text().trimmed()};
+    LabOptions chosen;
+    chosen.participant = m_participant->text();
+    chosen.session = m_session->text();
+    chosen.folder = m_folder->text().trimmed();
+    chosen.colourManaged = m_colourManaged->isChecked();
+    return chosen;
 }
 
 void StartDialog::accept() {
@@ -119,6 +139,22 @@ void StartDialog::chooseFolder() {
         QFileDialog::getExistingDirectory(this, QStringLiteral(u"記録フォルダ"), m_folder->text());
     if (!folder.isEmpty())
         m_folder->setText(folder);
+}
+
+void StartDialog::setDisplayWarnings(const QString &always, const QString &unlessManaged) {
+    m_warnAlways = always;
+    m_warnUnlessManaged = unlessManaged;
+    showDisplayWarnings();
+}
+
+void StartDialog::showDisplayWarnings() {
+    QStringList warnings;
+    if (!m_warnAlways.isEmpty())
+        warnings.append(QStringLiteral(u"表示装置の色: %1").arg(m_warnAlways));
+    if (!m_warnUnlessManaged.isEmpty() && !m_colourManaged->isChecked())
+        warnings.append(QStringLiteral(u"表示装置の色: %1").arg(m_warnUnlessManaged));
+    m_displayWarning->setText(warnings.join(u'\n'));
+    m_displayWarning->setVisible(!warnings.isEmpty());
 }
 
 } // namespace ombrevast::lab

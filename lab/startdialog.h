@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,12 +34,19 @@ public:
     QLineEdit *folderEdit() const { return m_folder; }
     QPushButton *startButton() const { return m_start; }
     QLabel *problemLabel() const { return m_problem; }
+    QCheckBox *colourManagedBox() const { return m_colourManaged; }
+    QLabel *displayWarningLabel() const { return m_displayWarning; }
+
+    // What to say of the display: `always` (a damaged profile, say) and
+    // `unlessManaged` (far from sRGB) while the colours are not managed.
+    void setDisplayWarnings(const QString &always, const QString &unlessManaged);
 
     void accept() override;
 
 private:
     void showProblem(const QString &problem, QLineEdit *field);
     void chooseFolder();
+    void showDisplayWarnings();
 
     Starter m_starter;
     QLineEdit *m_participant = nullptr;
@@ -46,6 +54,10 @@ private:
     QLineEdit *m_folder = nullptr;
     QPushButton *m_start = nullptr;
     QLabel *m_problem = nullptr;
+    QCheckBox *m_colourManaged = nullptr;
+    QLabel *m_displayWarning = nullptr;
+    QString m_warnAlways;
+    QString m_warnUnlessManaged;
 };
 
 // What is wrong with a label, in the dialog's words; empty when it is fine.

@@ -54,6 +54,74 @@ Json columnDescription(const Column &column) {
     return description;
 }
 
+constexpr std::string_view displayDescription =
+    "What the program knew of the display's colours at the launch that created the record, from "
+    "the display's ICC profile: Profile (its own description, the SHA-256 of its bytes and where "
+    "it was found; with no profile the display is taken as sRGB and Source says so); Primaries "
+    "(CIE 1931 xy of what the display emits at full drive of red, green or blue alone, and of all "
+    "three for White, with the profile's chromatic adaptation to D50 undone); ToneCurves (for "
+    "each channel, the light at a drive as a share of its full-drive light: Gamma where the curve "
+    "is a power over the whole range, otherwise its values at 25, 50 and 75 % drive; FromTags is "
+    "false when they were traced through the profile's lookup tables); DeltaE00FromSrgb "
+    "(CIEDE2000 of each primary and of the white point against sRGB's; FarFromSrgb when any is "
+    "above 5); ColourManaged (whether the pictures were transformed from sRGB to the profile, "
+    "relative colorimetric intent, before they were shown; then ShownPictures gives for each "
+    "picture the SHA-256 of the pixels shown beside that of the stored ones, both summed as for "
+    "ReferencePicture). A profile describes the display only as well as the calibration that "
+    "made it.";
+
+constexpr std::string_view surroundDescription =
+    "The colour of the window around the picture: Colour as sRGB (RRGGBB), Source (the "
+    "--surround option, or the desktop's button-face colour when none was given), and Shown, "
+    "what the display was driven with (the sRGB colour transformed to the display's profile when "
+    "colours are managed, otherwise Colour itself).";
+
+Json xyOf(const DisplayColourInfo::Xy &xy) {
+    return {{"x", xy.x}, {"y", xy.y}};
+}
+
+Json curveOf(const DisplayColourInfo::Curve &curve) {
+    if (curve.isPower)
+        return {{"Gamma", curve.gamma}};
+    return {{"At25", curve.at[0]}, {"At50", curve.at[1]}, {"At75", curve.at[2]}};
+}
+
+Json displayOf(const DisplayColourInfo &display) {
+    Json profile = Json::object();
+    profile["Description"] = display.profileDescription;
+    if (!display.profileChecksum.empty()) {
+        profile["ChecksumAlgorithm"] = "SHA-256";
+        profile["Checksum"] = display.profileChecksum;
+    }
+    profile["Source"] = display.profileSource;
+    Json out = Json::object();
+    out["Description"] = displayDescription;
+    out["Profile"] = profile;
+    out["Primaries"] = {{"Red", xyOf(display.red)},
+                        {"Green", xyOf(display.green)},
+                        {"Blue", xyOf(display.blue)},
+                        {"White", xyOf(display.white)}};
+    out["ToneCurves"] = {{"Red", curveOf(display.curves[0])},
+                         {"Green", curveOf(display.curves[1])},
+                         {"Blue", curveOf(display.curves[2])},
+                         {"FromTags", display.curvesFromTags}};
+    out["DeltaE00FromSrgb"] = {{"Red", display.deltaE00[0]},
+                               {"Green", display.deltaE00[1]},
+                               {"Blue", display.deltaE00[2]},
+                               {"White", display.deltaE00[3]}};
+    out["FarFromSrgb"] = display.farFromSrgb;
+    out["ColourManaged"] = display.coloursManaged;
+    if (display.coloursManaged) {
+        Json shown = Json::array();
+        for (const auto &picture : display.shownPictures)
+            shown.push_back({{"Picture", picture.holder},
+                             {"StoredChecksum", picture.storedChecksum},
+                             {"ShownChecksum", picture.shownChecksum}});
+        out["ShownPictures"] = shown;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string sidecarJson(const SidecarInfo &info) {
@@ -73,6 +141,13 @@ std::string sidecarJson(const SidecarInfo &info) {
                          {"Units", "device-independent pixels"},
                          {"DevicePixelRatio", ratioNumber(info.devicePixelRatio)}};
     sidecar["LaunchTime"] = info.launch;
+    if (info.display) {
+        sidecar["Display"] = displayOf(*info.display);
+        sidecar["Surround"] = {{"Description", surroundDescription},
+                               {"Colour", info.display->surroundColour},
+                               {"Source", info.display->surroundSource},
+                               {"Shown", info.display->surroundShown}};
+    }
     sidecar["Note"] = appendNote;
     try {
         return sidecar.dump(2) + "\n";

@@ -1,8 +1,47 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace ombrevast::record {
+
+// What the sidecar says of the display's colours and of the surround.
+struct DisplayColourInfo {
+    struct Xy {
+        double x = 0.0;
+        double y = 0.0;
+    };
+    struct Curve {
+        bool isPower = false;
+        double gamma = 0.0;         // when isPower
+        std::array<double, 3> at{}; // at 25, 50 and 75 % drive, otherwise
+    };
+    struct ShownPicture {
+        std::string holder;         // Image100, Image00 ...
+        std::string storedChecksum; // SHA-256 of the stored pixels
+        std::string shownChecksum;  // SHA-256 of the pixels shown
+    };
+    // The profile: its description, the SHA-256 of its bytes (empty with no
+    // profile) and where it came from ("root window property _ICC_PROFILE",
+    // "none: taken as sRGB").
+    std::string profileDescription;
+    std::string profileChecksum;
+    std::string profileSource;
+    Xy red, green, blue, white; // CIE 1931
+    std::array<Curve, 3> curves{};
+    bool curvesFromTags = true;
+    std::array<double, 4> deltaE00{}; // red, green, blue, white against sRGB
+    bool farFromSrgb = false;
+    bool coloursManaged = false;
+    std::vector<ShownPicture> shownPictures; // when coloursManaged
+    // The surround: the sRGB colour meant, where it came from, and what the
+    // display was driven with (the same unless colours are managed).
+    std::string surroundColour; // RRGGBB
+    std::string surroundSource;
+    std::string surroundShown; // RRGGBB
+};
 
 // What the sidecar says about the launch that created the record.
 struct SidecarInfo {
@@ -18,6 +57,8 @@ struct SidecarInfo {
     std::string launch; // ISO 8601
     // The two instructions shown to the participant, UTF-8.
     std::string instructions;
+    // The display's colours, for the lab edition's records.
+    std::optional<DisplayColourInfo> display;
 };
 
 // The JSON sidecar: the task, every column (LongName, Description, Levels,

@@ -58,4 +58,20 @@ QList<QImage> PictureSet::all() const {
     return pictures;
 }
 
+PictureSet PictureSet::replaced(const QList<QImage> &pictures) const {
+    const QList<QImage> mine = all();
+    if (pictures.size() != mine.size())
+        throw PictureError("replacing the pictures: " + std::to_string(pictures.size()) +
+                           " given for " + std::to_string(mine.size()));
+    for (qsizetype i = 0; i < mine.size(); ++i)
+        if (pictures[i].size() != mine[i].size())
+            throw PictureError("replacing the pictures: picture " + std::to_string(i) +
+                               " has another size");
+    PictureSet set;
+    set.m_reference = pictures.front();
+    for (std::size_t i = 0; i < set.m_levels.size(); ++i)
+        set.m_levels[i] = pictures[static_cast<qsizetype>(i) + 1];
+    return set;
+}
+
 } // namespace ombrevast::stimuli

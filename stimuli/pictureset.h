@@ -38,6 +38,11 @@ public:
     const QImage &reference() const;
     // All fourteen: the reference, then levels 1..kLevelCount.
     QList<QImage> all() const;
+    // The same set with each picture replaced by the one at its place in
+    // `pictures` (all()'s order), of the same size: the pictures as a display
+    // should be driven to show them, say. Throws PictureError when the count
+    // or a size differs.
+    PictureSet replaced(const QList<QImage> &pictures) const;
 
 private:
     std::array<QImage, kLevelCount> m_levels;

@@ -15,6 +15,8 @@ private slots:
     void parses_data();
     void parses();
     void defaultFolderIsUnderDocuments();
+    void colourOptions_data();
+    void colourOptions();
 };
 
 void CommandLineTest::parses_data() {
@@ -88,6 +90,46 @@ void CommandLineTest::defaultFolderIsUnderDocuments() {
     const QString folder = ombrevast::lab::defaultRecordsFolder();
     QVERIFY2(folder.endsWith(u"/Ombrevast"), qPrintable(folder));
     QVERIFY(QDir::isAbsolutePath(folder));
+}
+
+void CommandLineTest::colourOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    // profile|managed|surround (RRGGBB, or - for none), or "error: " and a
+    // piece of the message.
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << QStringList{} << "|0|-";
+    QTest::newRow("all three") << QStringList{"--display-profile", "/p/a.icc", "--colour-managed",
+                                              "--surround", "80a0Ff"}
+                               << "/p/a.icc|1|80A0FF";
+    QTest::newRow("surround black") << QStringList{"--surround=000000"} << "|0|000000";
+    QTest::newRow("surround too short")
+        << QStringList{"--surround", "fff"} << "error: --surround: 'fff' is not a colour";
+    QTest::newRow("surround not hex")
+        << QStringList{"--surround", "80808g"} << "error: --surround: '80808g' is not a colour";
+    QTest::newRow("surround named colour")
+        << QStringList{"--surround", "grey"} << "error: --surround: 'grey' is not a colour";
+    QTest::newRow("surround twice") << QStringList{"--surround", "808080", "--surround", "000000"}
+                                    << "error: --surround is given more than once";
+    QTest::newRow("empty profile")
+        << QStringList{"--display-profile="} << "error: --display-profile: empty";
+}
+
+void CommandLineTest::colourOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const CommandLine line = parseCommandLine(arguments);
+    if (expected.startsWith(u"error: ")) {
+        QCOMPARE(line.action, CommandLine::Action::Error);
+        QVERIFY2(line.text.contains(expected.mid(7)), qPrintable(line.text));
+        return;
+    }
+    QCOMPARE(line.action, CommandLine::Action::Ask);
+    const QStringList parts = expected.split(u'|');
+    QCOMPARE(line.colour.displayProfile, parts[0]);
+    QCOMPARE(line.options.colourManaged, parts[1] == u"1");
+    QCOMPARE(line.colour.surround ? line.colour.surround->name(QColor::HexRgb).mid(1).toUpper()
+                                  : QStringLiteral("-"),
+             parts[2]);
 }
 
 int main(int argc, char **argv) {

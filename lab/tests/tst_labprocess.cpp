@@ -99,6 +99,20 @@ void LabProcessTest::refusesBeforeAnyWindow_data() {
         << QStringList{"--participant", "01", "--output-dir", "/proc"}
         << "cannot open the record file /proc/" + record + ": " +
                QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("surround not a colour")
+        << QStringList{"--participant", "01", "--output-dir", "%T/r", "--surround", "80808"}
+        << "--surround: '80808' is not a colour";
+    QTest::newRow("surround with a hash")
+        << QStringList{"--participant", "01", "--output-dir", "%T/r", "--surround", "#808080"}
+        << "--surround: '#808080' is not a colour";
+    QTest::newRow("display profile missing")
+        << QStringList{"--participant",     "01",         "--output-dir", "%T/r",
+                       "--display-profile", "%T/none.icc"}
+        << "--display-profile: cannot read %T/none.icc: " +
+               QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("display profile a folder")
+        << QStringList{"--participant", "01", "--output-dir", "%T/r", "--display-profile", "%T"}
+        << "--display-profile: cannot read %T: ";
     QTest::newRow("another program's file")
         << QStringList{"--participant", "01", "--output-dir", "%T/foreign"}
         << "cannot use the record file %T/foreign/" + record +

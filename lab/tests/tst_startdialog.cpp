@@ -1,5 +1,6 @@
 #include <startdialog.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@ private slots:
     void refusesUntilCorrected_data();
     void refusesUntilCorrected();
     void escapeCancels();
+    void colourChoiceAndWarnings();
 
 private:
     // Key events that carry each character as their text, as an input method
@@ -100,6 +102,42 @@ void StartDialogTest::escapeCancels() {
     QTest::keyClick(dialog.participantEdit(), Qt::Key_Escape);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!tried);
+}
+
+// The far-from-sRGB warning stands only while colours are not managed; a
+// damaged profile's stays. The box is toggled with the space bar.
+void StartDialogTest::colourChoiceAndWarnings() {
+    QList<LabOptions> tried;
+    StartDialog dialog({"P7", "", "/records"}, [&](const LabOptions &options) {
+        tried.append(options);
+        return QString();
+    });
+    dialog.setDisplayWarnings("a damaged one", "far from sRGB");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLabel *warning = dialog.displayWarningLabel();
+    QVERIFY(warning->isVisible());
+    QVERIFY2(warning->text().contains("a damaged one"), qPrintable(warning->text()));
+    QVERIFY2(warning->text().contains("far from sRGB"), qPrintable(warning->text()));
+    QVERIFY(!dialog.colourManagedBox()->isChecked());
+
+    dialog.colourManagedBox()->setFocus();
+    QTest::keyClick(dialog.colourManagedBox(), Qt::Key_Space);
+    QVERIFY(dialog.colourManagedBox()->isChecked());
+    QVERIFY(warning->text().contains("a damaged one"));
+    QVERIFY2(!warning->text().contains("far from sRGB"), qPrintable(warning->text()));
+
+    QTest::keyClick(dialog.colourManagedBox(), Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(tried.size(), 1);
+    QVERIFY(tried.back().colourManaged);
+
+    // Without warnings there is nothing to see.
+    StartDialog quiet({"P7", "", "/records"}, [](const LabOptions &) { return QString(); });
+    quiet.setDisplayWarnings({}, {});
+    quiet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&quiet));
+    QVERIFY(!quiet.displayWarningLabel()->isVisible());
 }
 
 QTEST_MAIN(StartDialogTest)

@@ -1,0 +1,84 @@
+#include "displaycolours.h"
+
+#include "sidecarinfo.h"
+
+#include <levels.h>
+#include <picturecolour.h>
+#include <rgbhex.h>
+
+namespace ombrevast::lab {
+
+namespace {
+
+std::uint32_t rgbOf(const QColor &colour) {
+    return colour.rgb() & 0xffffffu;
+}
+
+record::DisplayColourInfo::Xy xyOf(const colour::Chromaticity &c) {
+    return {c.x, c.y};
+}
+
+// The holders' names in PictureSet::all()'s order: the reference, then the
+// levels from index 1 up.
+std::string holderAt(qsizetype i) {
+    if (i == 0)
+        return std::string(stimuli::kReferenceHolder);
+    return std::string(stimuli::kLevels[static_cast<std::size_t>(i - 1)].holder);
+}
+
+} // namespace
+
+Surround surroundFor(const std::optional<QColor> &stated, const QColor &desktopFace,
+                     const colour::ColourTransform *managed) {
+    Surround surround;
+    surround.stated = stated.has_value();
+    surround.colour = stated.value_or(desktopFace);
+    surround.shown = surround.stated && managed ? colour::transformColour(*managed, surround.colour)
+                                                : surround.colour;
+    return surround;
+}
+
+QString farFromSrgbWarning(const colour::Display &display) {
+    const colour::DisplayColours &colours = display.profile.colours();
+    if (!colours.farFromSrgb())
+        return {};
+    return QStringLiteral("the display is far from sRGB (CIEDE2000 red %1, green %2, blue %3, "
+                          "white %4; profile: %5) and colours are not managed, so the pictures "
+                          "look other than on an sRGB display; --colour-managed transforms them "
+                          "to the display")
+        .arg(colours.deltaE00[0], 0, 'f', 1)
+        .arg(colours.deltaE00[1], 0, 'f', 1)
+        .arg(colours.deltaE00[2], 0, 'f', 1)
+        .arg(colours.deltaE00[3], 0, 'f', 1)
+        .arg(QString::fromStdString(display.source()));
+}
+
+record::DisplayColourInfo displayColourInfo(const colour::Display &display, bool managed,
+                                            const QList<QImage> &stored, const QList<QImage> &shown,
+                                            const Surround &surround) {
+    const colour::DisplayColours &colours = display.profile.colours();
+    record::DisplayColourInfo info;
+    info.profileDescription = colours.description;
+    info.profileChecksum = display.profile.sha256();
+    info.profileSource = display.source();
+    info.red = xyOf(colours.red);
+    info.green = xyOf(colours.green);
+    info.blue = xyOf(colours.blue);
+    info.white = xyOf(colours.white);
+    for (std::size_t i = 0; i < info.curves.size(); ++i)
+        info.curves[i] = {colours.curves[i].isPower, colours.curves[i].gamma, colours.curves[i].at};
+    info.curvesFromTags = colours.curvesFromTags;
+    info.deltaE00 = colours.deltaE00;
+    info.farFromSrgb = colours.farFromSrgb();
+    info.coloursManaged = managed;
+    if (managed)
+        for (qsizetype i = 0; i < stored.size() && i < shown.size(); ++i)
+            info.shownPictures.push_back({holderAt(i), pixelChecksum(stored[i]).toStdString(),
+                                          pixelChecksum(shown[i]).toStdString()});
+    info.surroundColour = colour::rgbHex(rgbOf(surround.colour));
+    info.surroundSource = surround.stated ? "--surround" : "the desktop's button-face colour";
+    info.surroundShown = colour::rgbHex(rgbOf(surround.shown));
+    return info;
+}
+
+} // namespace ombrevast::lab

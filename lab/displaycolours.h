@@ -1,0 +1,41 @@
+#pragma once
+
+#include <colourtransform.h>
+#include <display.h>
+#include <sidecar.h>
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace ombrevast::lab {
+
+// The colour around the picture: the sRGB colour meant and what the display
+// is driven with to show it.
+struct Surround {
+    QColor colour;       // sRGB
+    bool stated = false; // from --surround; otherwise the desktop's face colour
+    QColor shown;        // colour itself unless colours are managed
+};
+
+// The surround for a stated colour or, without one, the desktop's face
+// colour, which is left as the desktop shows it. A stated colour is
+// transformed like the pictures when `managed` is given.
+Surround surroundFor(const std::optional<QColor> &stated, const QColor &desktopFace,
+                     const colour::ColourTransform *managed);
+
+// Why the pictures look other than on an sRGB display: empty unless the
+// display is far from sRGB. For standard error and the start dialog while
+// colours are not managed.
+QString farFromSrgbWarning(const colour::Display &display);
+
+// What the sidecar says of the display, of the pictures shown (`stored` and
+// `shown` in PictureSet::all()'s order) and of the surround.
+record::DisplayColourInfo displayColourInfo(const colour::Display &display, bool managed,
+                                            const QList<QImage> &stored, const QList<QImage> &shown,
+                                            const Surround &surround);
+
+} // namespace ombrevast::lab
