@@ -31,7 +31,7 @@ CreatedFolders::CreatedFolders(const std::string &path) {
         if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
             const int error = errno;
             undo();
-            throw RecordError(systemMessage("cannot create the records folder", prefix, error));
+            throw RecordError(systemMessage("cannot create the folder", prefix, error));
         }
         m_made.push_back(prefix);
     }
