@@ -163,6 +163,11 @@ void StartDialog::accept() {
 void StartDialog::showProblem(const QString &problem, QLineEdit *field) {
     m_problem->setText(breakable(problem));
     m_problem->setVisible(true);
+    // A window takes its minimum height from its layout but not the height
+    // a wrapped text needs at its width: a message of more lines than the
+    // room kept makes it taller, never wider.
+    if (const int needed = layout()->totalHeightForWidth(width()); needed > height())
+        resize(width(), needed);
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
 }

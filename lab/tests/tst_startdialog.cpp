@@ -117,7 +117,8 @@ void StartDialogTest::longProblemsWrapInPlace_data() {
 }
 
 // The dialog keeps the width its fields give it, and a message longer than
-// a line, even one path without a space, wraps inside it and is shown whole.
+// a line, even one path without a space, wraps inside it and is shown whole,
+// the fields left as they were (a longer message makes the dialog taller).
 void StartDialogTest::longProblemsWrapInPlace() {
     QFETCH(QString, participant);
     QFETCH(QString, folder);
@@ -137,6 +138,11 @@ void StartDialogTest::longProblemsWrapInPlace() {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QSize before = dialog.size();
+    auto fields = [&dialog] {
+        return QList<QRect>{dialog.participantEdit()->geometry(), dialog.sessionEdit()->geometry(),
+                            dialog.folderEdit()->geometry()};
+    };
+    const QList<QRect> fieldsBefore = fields();
 
     type(dialog.participantEdit(), participant);
     retype(dialog.folderEdit(), folder);
@@ -150,7 +156,10 @@ void StartDialogTest::longProblemsWrapInPlace() {
     QApplication::processEvents();
 
     QCOMPARE(dialog.width(), before.width());
+    // The fields are where they were, not squeezed to make room.
+    QCOMPARE(fields(), fieldsBefore);
     QVERIFY(label->geometry().right() < dialog.width());
+    QVERIFY(label->geometry().bottom() < dialog.startButton()->mapTo(&dialog, QPoint(0, 0)).y());
     QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
              qPrintable(QStringLiteral("needs %1 pixels, has %2")
                             .arg(label->heightForWidth(label->width()))
