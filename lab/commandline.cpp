@@ -40,8 +40,10 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Ombrevast, lab edition: the colour-constancy experiment of ombrevast, with every answer\n"
-        "recorded in a BIDS-style file sub-<participant>[_ses-<session>]_task-colourconstancy_beh\n"
-        ".tsv and its .json sidecar. Without --participant a start dialog asks for the labels.\n"
+        "recorded. The records folder is a BIDS dataset; each participant and session has a\n"
+        "record sub-<participant>/[ses-<session>/]beh/sub-<participant>[_ses-<session>]_task-\n"
+        "colourconstancy_beh.tsv with its .json sidecar. Without --participant a start dialog\n"
+        "asks for the labels.\n"
         "\n"
         "  ombrevast-lab fit ...   fits the psychometric function to records (see\n"
         "                          ombrevast-lab-fit(1))"));
@@ -55,7 +57,7 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("label"));
     const QCommandLineOption folder(
         QStringLiteral("output-dir"),
-        QStringLiteral("The folder for the records, made if missing (default: %1).")
+        QStringLiteral("The records folder (a BIDS dataset), made if missing (default: %1).")
             .arg(defaultRecordsFolder()),
         QStringLiteral("folder"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},

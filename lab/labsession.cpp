@@ -40,11 +40,15 @@ LabSession::LabSession(const LabOptions &options, const record::SidecarInfo &sid
     , m_launch(launch)
     // A failed flush is told on the flushing thread; the notice changes on this one.
     , m_recording(record::openRecording(
-          setupOf(options, sidecar), launch, [this](const record::RecordStatus &) {
+          setupOf(options, sidecar), launch,
+          [this](const record::RecordStatus &) {
               QMetaObject::invokeMethod(
                   this, [this] { showStatus(m_recording.recorder->status()); },
                   Qt::QueuedConnection);
-          })) {}
+          }))
+    // Runs are numbered on from the record's last, so that a run number names
+    // one run of the participant and session, across launches and crashes.
+    , m_run(m_recording.lastRun) {}
 
 LabSession::~LabSession() {
     if (m_window)

@@ -1,5 +1,7 @@
 #include "startdialog.h"
 
+#include <labels.h>
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -23,6 +25,43 @@ bool isLabelCharacter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
+// A label wraps only at spaces, so a path without any (a folder the system
+// refused, with its name) would widen the dialog to its whole length. In a
+// run of ASCII without a space longer than a line's part, a zero-width space
+// after each separator and every so many characters lets it wrap there;
+// shorter runs, and Japanese, which wraps between any two characters, are
+// left as they are.
+QString breakable(const QString &text) {
+    constexpr qsizetype longestRun = 24;
+    auto joins = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x80; };
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && joins(text[end]))
+            ++end;
+        if (end == i) {
+            out += text[i++];
+            continue;
+        }
+        const QStringView run = QStringView(text).sliced(i, end - i);
+        if (run.size() <= longestRun) {
+            out += run;
+        } else {
+            qsizetype sinceBreak = 0;
+            for (QChar c : run) {
+                out += c;
+                if (++sinceBreak >= longestRun || c == u'/' || c == u'_' || c == u'-') {
+                    out += QChar(0x200b);
+                    sinceBreak = 0;
+                }
+            }
+        }
+        i = end;
+    }
+    return out;
+}
+
 } // namespace
 
 QString labelProblemText(const QString &field, const QString &label) {
@@ -38,6 +77,11 @@ QString labelProblemText(const QString &field, const QString &label) {
             .arg(i + 1)
             .arg(shown);
     }
+    if (label.size() > qsizetype(record::maxLabelLength))
+        return QStringLiteral(u"%1が長すぎます（%2文字）。%3文字以内で入力して下さい。")
+            .arg(field)
+            .arg(label.size())
+            .arg(record::maxLabelLength);
     return {};
 }
 
@@ -78,6 +122,15 @@ StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *pa
     m_problem->setWordWrap(true);
     m_problem->setTextFormat(Qt::PlainText);
     m_problem->setStyleSheet(QStringLiteral("color: #b00000"));
+    // The dialog's width comes from its fields; a message wraps within it
+    // instead of widening it, and its room is kept while there is none, so
+    // that the fields do not move when one appears.
+    m_problem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_problem->setMinimumHeight(3 * m_problem->fontMetrics().lineSpacing());
+    m_problem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QSizePolicy keepRoom = m_problem->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_problem->setSizePolicy(keepRoom);
     m_problem->setVisible(false);
 
     m_displayWarning = new QLabel(this);
@@ -128,8 +181,13 @@ void StartDialog::accept() {
 }
 
 void StartDialog::showProblem(const QString &problem, QLineEdit *field) {
-    m_problem->setText(problem);
+    m_problem->setText(breakable(problem));
     m_problem->setVisible(true);
+    // A window takes its minimum height from its layout but not the height
+    // a wrapped text needs at its width: a message of more lines than the
+    // room kept makes it taller, never wider.
+    if (const int needed = layout()->totalHeightForWidth(width()); needed > height())
+        resize(width(), needed);
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
 }

@@ -38,7 +38,10 @@ constexpr std::array<Column, 11> table{{
      {}},
     {"run",
      "Run",
-     "The run within the launch: 1 for the first run after start, then 2, 3, ...",
+     "The run of this participant and session: 1 for the first run in this file, then 2, 3, "
+     "..., counted on across launches (a launch goes on after the highest run in the file, "
+     "also after a crash), so that each number names one run. Rows written by version 1.0 of "
+     "the program counted from 1 in each launch; their launch column tells those runs apart.",
      {},
      {}},
     {"position",

@@ -2,6 +2,8 @@
 
 #include "recorderror.h"
 
+#include <atomicwrite.h>
+
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +33,7 @@ CreatedFolders::CreatedFolders(const std::string &path) {
         if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
             const int error = errno;
             undo();
-            throw RecordError(systemMessage("cannot create the records folder", prefix, error));
+            throw RecordError(systemMessage("cannot create the folder", prefix, error));
         }
         m_made.push_back(prefix);
     }
@@ -51,6 +53,14 @@ std::string joinPath(const std::string &folder, const std::string &name) {
     if (!folder.empty() && folder.back() == '/')
         return folder + name;
     return folder + "/" + name;
+}
+
+void writeWholeFile(const std::string &folder, const std::string &name, std::string_view content) {
+    try {
+        files::writeFileAtomically(joinPath(folder, name), content);
+    } catch (const files::WriteError &error) {
+        throw RecordError(error.what());
+    }
 }
 
 } // namespace ombrevast::record

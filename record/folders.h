@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ombrevast::record {
@@ -29,5 +30,9 @@ private:
 
 // `folder` + "/" + `name`, without doubling a slash.
 std::string joinPath(const std::string &folder, const std::string &name);
+
+// Writes a whole file of the records folder with the program's atomic writer;
+// throws RecordError naming the file and the reason.
+void writeWholeFile(const std::string &folder, const std::string &name, std::string_view content);
 
 } // namespace ombrevast::record

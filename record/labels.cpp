@@ -27,7 +27,8 @@ std::string describe(char c) {
 } // namespace
 
 bool isValidLabel(std::string_view label) {
-    return !label.empty() && std::all_of(label.begin(), label.end(), isLabelCharacter);
+    return !label.empty() && label.size() <= maxLabelLength &&
+           std::all_of(label.begin(), label.end(), isLabelCharacter);
 }
 
 std::string labelProblem(std::string_view field, std::string_view label) {
@@ -35,8 +36,13 @@ std::string labelProblem(std::string_view field, std::string_view label) {
     if (label.empty())
         return message + ": empty; give a label of ASCII letters and digits (for example 01 or P7)";
     const auto bad = std::find_if_not(label.begin(), label.end(), isLabelCharacter);
-    if (bad == label.end())
-        return {};
+    if (bad == label.end()) {
+        if (label.size() <= maxLabelLength)
+            return {};
+        return message + ": " + std::to_string(label.size()) +
+               " characters; a label may have at most " + std::to_string(maxLabelLength) +
+               " (the record's file names would be too long)";
+    }
     message += ": \"";
     // Only the part before the fault is echoed, so nothing unprintable reaches a terminal.
     message.append(label.begin(), bad);

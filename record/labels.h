@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,7 +10,22 @@ namespace ombrevast::record {
 // The task label in every file name, as BIDS names tasks.
 inline constexpr std::string_view taskLabel = "colourconstancy";
 
-// A BIDS label: one or more ASCII letters and digits, nothing else.
+// The longest ending put after a record's stem in a file name: the file the
+// unfinished lines a power cut left are moved to. (The atomic writer's
+// temporary sidecar, "." stem ".json.XXXXXX", adds 13.)
+inline constexpr std::string_view fragmentsSuffix = "_fragments.txt";
+
+// The longest participant or session label. Checked before any file is
+// touched, so that no file name of a record (sub-, ses-, the task and the
+// longest ending around both labels) is longer than the system allows.
+inline constexpr std::size_t maxLabelLength = 100;
+static_assert(std::string_view("sub-_ses-_task-_beh").size() + taskLabel.size() +
+                      2 * maxLabelLength + fragmentsSuffix.size() <=
+                  NAME_MAX,
+              "a record's file name must stay within NAME_MAX");
+
+// A BIDS label: one or more ASCII letters and digits, nothing else, at most
+// maxLabelLength of them.
 bool isValidLabel(std::string_view label);
 
 // Empty when `label` is a valid label; otherwise a message that names

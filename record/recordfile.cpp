@@ -1,5 +1,6 @@
 #include "recordfile.h"
 
+#include "fragments.h"
 #include "recorderror.h"
 
 #include <cerrno>
@@ -101,13 +102,19 @@ RecordFile::RecordFile(const std::string &path, std::string header)
              "\", not this program's header); it is left as it is: move it away, or give another "
              "participant or session");
     }
-    const std::string last = readAt(m_fd, m_size - 1, 1, error);
-    if (error != 0)
-        fail(systemMessage("cannot read the record file", path, error));
-    if (last != "\n") {
-        m_found = Found::PartialLastRow;
-        m_completion = "\n";
+    // The whole file, for the highest run so far and where the whole lines end.
+    RecordReader reader;
+    constexpr std::size_t chunk = 1 << 16;
+    for (std::uint64_t offset = 0; offset < m_size; offset += chunk) {
+        reader.feed(readAt(m_fd, offset, chunk, error));
+        if (error != 0)
+            fail(systemMessage("cannot read the record file", path, error));
     }
+    m_contents = reader.contents();
+    if (m_contents.wholeSize + m_contents.unfinishedSize != m_size)
+        fail("cannot read the record file " + path + ": it changed while it was read");
+    if (m_contents.unfinishedSize != 0)
+        m_found = Found::PartialLastRow;
 }
 
 RecordFile::~RecordFile() {
@@ -115,7 +122,9 @@ RecordFile::~RecordFile() {
         ::close(m_fd);
 }
 
-void RecordFile::prepare() {
+void RecordFile::prepare(std::string_view launch) {
+    if (m_found == Found::PartialLastRow && m_size > m_contents.wholeSize)
+        moveUnfinishedLine(launch);
     if (!m_completion.empty()) {
         const std::string problem = appendLine(m_completion);
         if (!problem.empty())
@@ -133,9 +142,25 @@ void RecordFile::prepare() {
         const int error = errno;
         if (dir >= 0)
             ::close(dir);
-        throw RecordError(systemMessage("cannot flush the records folder", folder, error));
+        throw RecordError(systemMessage("cannot flush the folder", folder, error));
     }
     ::close(dir);
+}
+
+void RecordFile::moveUnfinishedLine(std::string_view launch) {
+    const std::uint64_t whole = m_contents.wholeSize;
+    int error = 0;
+    const std::string fragment =
+        readAt(m_fd, whole, static_cast<std::size_t>(m_size - whole), error);
+    if (error != 0)
+        throw RecordError(systemMessage("cannot read the record file", m_path, error));
+    saveFragment(m_path, whole, fragment, launch);
+    // The fragment is on the disk; only now may it leave the record.
+    if (::ftruncate(m_fd, static_cast<off_t>(whole)) != 0)
+        throw RecordError(systemMessage("cannot cut the unfinished last line from", m_path, errno));
+    m_size = whole;
+    if (::fsync(m_fd) != 0)
+        throw RecordError(systemMessage("cannot flush the record file", m_path, errno));
 }
 
 void RecordFile::discard() {

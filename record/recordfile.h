@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recordreader.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,7 +9,8 @@
 namespace ombrevast::record {
 
 // The open record file: opened for appending only, locked against a second
-// writer, and never truncated below what it held when it was opened.
+// writer, and never truncated below its whole lines: only an unfinished last
+// line is taken out, into the fragments file beside it.
 //
 // Opening checks the file first and changes nothing; prepare() then makes it
 // ready for rows. Between the two the caller can still give up (a sidecar
@@ -19,7 +22,7 @@ public:
         Created,        // it did not exist
         Complete,       // the header and whole rows, ending in a newline
         PartialHeader,  // empty, or a beginning of the header only: the rest is appended
-        PartialLastRow, // the last line has no newline: one is appended, the line kept as it is
+        PartialLastRow, // the last line has no newline: prepare() moves it out
     };
 
     // Opens or creates the file at `path` for appending. Throws RecordError
@@ -31,10 +34,12 @@ public:
     RecordFile &operator=(const RecordFile &) = delete;
     ~RecordFile();
 
-    // Appends what the file needs to end in a whole line (the header or the
-    // rest of it, or the newline of a cut-off row) and flushes a new file to
-    // the disk. Throws RecordError.
-    void prepare();
+    // Makes the file end in a whole line and flushes a new file to the disk:
+    // appends the header or the rest of it, or moves an unfinished last line
+    // to the fragments file (saved there, and on the disk, before the record
+    // is cut back to its last newline), noting `launch` as the launch that
+    // found it. Throws RecordError.
+    void prepare(std::string_view launch = {});
     // Closes and removes a file that this object created. For a failed start.
     void discard();
 
@@ -49,6 +54,8 @@ public:
 
     const std::string &path() const { return m_path; }
     Found found() const { return m_found; }
+    // What the file held when it was opened.
+    const RecordContents &contents() const { return m_contents; }
     // The size of the file: every byte of it a whole line.
     std::uint64_t size() const { return m_size; }
 
@@ -57,7 +64,10 @@ private:
     std::string m_header;
     int m_fd = -1;
     Found m_found = Found::Created;
+    RecordContents m_contents;
     std::uint64_t m_size = 0;
+    void moveUnfinishedLine(std::string_view launch);
+
     // What prepare() appends.
     std::string m_completion;
     // A cut-back that failed: the file may hold part of a row past m_size,

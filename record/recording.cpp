@@ -1,16 +1,55 @@
 #include "recording.h"
 
 #include "columns.h"
+#include "dataset.h"
 #include "folders.h"
+#include "fragments.h"
 #include "labels.h"
+#include "participants.h"
 #include "recorderror.h"
 
-#include <atomicwrite.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ombrevast::record {
+
+namespace {
+
+// What the experimenter should know of the record found.
+std::string recordNotice(const Recording &recording, const RecordPlace &place,
+                         const RecordContents &contents) {
+    std::string notice;
+    auto add = [&notice](const std::string &line) {
+        notice += (notice.empty() ? "" : "\n") + line;
+    };
+    if (place.flat)
+        add("the rows go on in " + recording.tsvPath +
+            ", a record begun by version 1.0 of the program, which lies flat in the records "
+            "folder; validators take records only from sub-<participant>/[ses-<session>/]beh/: "
+            "move it there, with the files of the same name beside it, to make it part of the "
+            "dataset");
+    if (recording.found == RecordFile::Found::PartialLastRow)
+        add(recording.tsvPath +
+            " ended in an unfinished line (the computer stopped while a row was being written): "
+            "the line was moved to " +
+            fragmentsPath(recording.tsvPath) + ", and the new rows follow the last whole one");
+    if (contents.faultyCount != 0) {
+        std::string lines;
+        for (std::uint64_t line : contents.faultyLines)
+            lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+        if (contents.faultyCount > contents.faultyLines.size())
+            lines += ", ...";
+        add(recording.tsvPath + " has " + std::to_string(contents.faultyCount) +
+            (contents.faultyCount == 1 ? " line" : " lines") +
+            " that do not match its header (line " + lines +
+            "), most likely rows a power cut left unfinished under version 1.0 of the program; "
+            "the fit leaves them out, and validators refuse the file while they are in it");
+    }
+    return notice;
+}
+
+} // namespace
 
 Recording openRecording(const RecordingSetup &setup, const Launch &launch,
                         Recorder::Listener listener) {
@@ -20,41 +59,42 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
         if (std::string problem = labelProblem("session", setup.session); !problem.empty())
             throw RecordError(problem);
 
-    const std::string stem = recordStem(setup.participant, setup.session);
+    const RecordPlace place = recordPlace(setup.folder, setup.participant, setup.session);
+    const std::string &stem = place.stem;
     Recording recording;
-    recording.tsvPath = joinPath(setup.folder, stem + ".tsv");
-    recording.jsonPath = joinPath(setup.folder, stem + ".json");
+    recording.tsvPath = joinPath(place.folder, stem + ".tsv");
+    recording.jsonPath = joinPath(place.folder, stem + ".json");
 
-    CreatedFolders folders(setup.folder);
+    CreatedFolders folders(place.folder);
     auto file = std::make_unique<RecordFile>(recording.tsvPath, headerLine());
     recording.found = file->found();
+    recording.lastRun = file->contents().highestRun;
     bool wroteSidecar = false;
+    std::vector<std::string> datasetFiles;
     try {
         struct stat info {};
         if (file->found() == RecordFile::Found::Created ||
             ::stat(recording.jsonPath.c_str(), &info) != 0) {
             SidecarInfo sidecar = setup.sidecar;
             sidecar.launch = launch.iso8601;
-            try {
-                files::writeFileAtomically(recording.jsonPath, sidecarJson(sidecar));
-            } catch (const files::WriteError &error) {
-                throw RecordError(error.what());
-            }
+            writeWholeFile(place.folder, stem + ".json", sidecarJson(sidecar));
             wroteSidecar = true;
         }
-        file->prepare();
+        datasetFiles = writeDatasetFiles(setup.folder,
+                                         {setup.sidecar.programName, setup.sidecar.programVersion});
+        file->prepare(launch.iso8601);
     } catch (const RecordError &) {
         if (wroteSidecar)
             ::unlink(recording.jsonPath.c_str());
+        for (const std::string &path : datasetFiles)
+            ::unlink(path.c_str());
         file->discard();
         throw;
     }
-    if (recording.found == RecordFile::Found::PartialLastRow)
-        recording.notice = recording.tsvPath +
-                           " ended in an unfinished row (the computer stopped while it was being "
-                           "written); that line is kept as it was, the new rows start on the "
-                           "next line";
     folders.keep();
+    recording.notice = recordNotice(recording, place, file->contents());
+    if (const std::string dataset = updateParticipants(setup.folder); !dataset.empty())
+        recording.notice += (recording.notice.empty() ? "" : "\n") + dataset;
     recording.recorder = std::make_unique<Recorder>(std::move(file), std::move(listener));
     return recording;
 }

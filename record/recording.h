@@ -12,6 +12,7 @@ namespace ombrevast::record {
 struct RecordingSetup {
     std::string participant;
     std::string session; // empty for none
+    // The records folder: the root of a BIDS dataset.
     std::string folder;
     // For the sidecar of a new record; its launch is set from `launch`.
     SidecarInfo sidecar;
@@ -23,14 +24,22 @@ struct Recording {
     std::string tsvPath;
     std::string jsonPath;
     RecordFile::Found found = RecordFile::Found::Created;
-    // Empty, or what the start found and repaired, for the experimenter.
+    // The highest run already in the record: the launch goes on from the next.
+    int lastRun = 0;
+    // Empty, or what the start found and repaired, for the experimenter, a
+    // line for each thing.
     std::string notice;
 };
 
-// Checks the labels, makes the folder if missing, opens the record file (or
-// creates it with its header), writes the sidecar if there is none yet, and
-// starts the recorder. All or nothing: throws RecordError naming the label,
-// the path and the reason, and then leaves no folder or file it made.
+// Checks the labels, makes the record's folder in the dataset if missing
+// (or finds the record version 1.0 began flat in the records folder), opens
+// the record file (or creates it with its header), writes the sidecar and
+// the dataset's own files where they are missing, moves an unfinished last
+// line out of the record, brings participants.tsv up to date, and starts the
+// recorder. All or nothing up to participants.tsv: throws RecordError naming
+// the label, the path and the reason, and then leaves no folder or file it
+// made. A participants.tsv that cannot be brought up to date is told in the
+// notice.
 Recording openRecording(const RecordingSetup &setup, const Launch &launch,
                         Recorder::Listener listener = {});
 

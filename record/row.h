@@ -16,7 +16,7 @@ struct Row {
     std::string participant; // the label, without sub-
     std::string session;     // the label, without ses-; empty for none
     std::string launch;      // ISO 8601, see launchtime.h
-    int run = 0;             // 1, 2, ... within the launch
+    int run = 0;             // 1, 2, ... within the record, across launches
     int position = 0;        // 1..13
     int level = 0;           // 0..60, percent of the photograph
     Response response = Response::PassedOver;

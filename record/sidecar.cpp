@@ -21,12 +21,13 @@ constexpr std::string_view taskDescription =
 constexpr std::string_view appendNote =
     "This file is written once, when the record file is created. Later launches for the same "
     "participant and session append their rows to the record file (their launch column tells "
-    "them apart) and leave this file unchanged, so SoftwareVersion, ReferencePicture, Screen and "
-    "LaunchTime describe the first launch. Use another session label when the program, the "
-    "reference picture or the screen changes. A line of the record with fewer than 11 fields, or "
-    "whose response_time is neither n/a nor a number with three decimals, is what a power cut "
-    "left of a row being written; the program keeps such a line as it was and starts its own "
-    "rows on the next line.";
+    "them apart, and their runs go on from the highest run in the file) and leave this file "
+    "unchanged, so SoftwareVersion, ReferencePicture, Screen and LaunchTime describe the first "
+    "launch. Use another session label when the program, the reference picture or the screen "
+    "changes. A power cut while a row is being written can leave its beginning as the file's "
+    "last line, without a newline; the next launch moves that line to the _fragments.txt file "
+    "of the same name beside this one, noting where it was, and cuts the record back to its "
+    "whole rows.";
 
 using Json = nlohmann::ordered_json;
 

@@ -4,10 +4,11 @@
 #   1. every C and C++ file is clang-formatted;
 #   2. release: warnings as errors, the whole suite;
 #   3. sanitize: address+undefined sanitizers, the suite again but the package;
-#   4. fuzz: the picture-file fuzzer, built with clang, for a bounded time.
+#   4. fuzz: every fuzzer, built with clang, for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-deps.sh
+sh tools/install-bids-validator.sh
 
 for tool in cmake ctest ninja clang clang++ clang-format nproc; do
     if ! command -v "$tool" >/dev/null 2>&1; then

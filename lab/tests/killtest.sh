@@ -38,7 +38,7 @@ home="$work/home"
 mkdir -p "$home" "$work/runtime"
 chmod 700 "$work/runtime"
 rec="$work/records"
-tsv="$rec/sub-K1_task-colourconstancy_beh.tsv"
+tsv="$rec/sub-K1/beh/sub-K1_task-colourconstancy_beh.tsv"
 
 lines_in() {
     if [ -f "$tsv" ]; then wc -l <"$tsv"; else echo 0; fi
@@ -61,8 +61,9 @@ for launch in $(seq "$launches"); do
 
     # The window's procedure, for what each key must leave in the record:
     # step 0 before a run, 1..13 a stimulus on show, 14 the run is over.
+    # Runs are numbered on from the highest in the record.
     step=0
-    run=0
+    run=$(awk -F'\t' 'NR > 1 && $4 > m { m = $4 } END { print m + 0 }' "$tsv")
     expected=()
     acked=0
     keys=$((1 + RANDOM % 45))

@@ -97,7 +97,7 @@ void LabProcessTest::refusesBeforeAnyWindow_data() {
         << "cannot use the folder %T/file: " + strerrorNotDir;
     QTest::newRow("a file system without room for files")
         << QStringList{"--participant", "01", "--output-dir", "/proc"}
-        << "cannot open the record file /proc/" + record + ": " +
+        << "cannot create the folder /proc/sub-01: " +
                QString::fromLocal8Bit(std::strerror(ENOENT));
     QTest::newRow("surround not a colour")
         << QStringList{"--participant", "01", "--output-dir", "%T/r", "--surround", "80808"}
@@ -113,6 +113,10 @@ void LabProcessTest::refusesBeforeAnyWindow_data() {
     QTest::newRow("display profile a folder")
         << QStringList{"--participant", "01", "--output-dir", "%T/r", "--display-profile", "%T"}
         << "--display-profile: cannot read %T: ";
+    QTest::newRow("label too long for a file name")
+        << QStringList{"--participant", QString(240, u'a'), "--output-dir", "%T/r"}
+        << "--participant: 240 characters; a label may have at most 100";
+    // Where version 1.0 put the record, flat in the records folder.
     QTest::newRow("another program's file")
         << QStringList{"--participant", "01", "--output-dir", "%T/foreign"}
         << "cannot use the record file %T/foreign/" + record +

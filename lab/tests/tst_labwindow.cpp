@@ -205,8 +205,8 @@ void LabWindowTest::aLaterLaunchAppends() {
     QCOMPARE((QStringList{file[1][2], file[2][2], file[3][2], file[4][2]}),
              (QStringList{"2026-12-16T10:00:00.000+09:00", "2026-12-16T10:00:00.000+09:00",
                           "2026-12-16T11:00:00.000+09:00", "2026-12-16T11:00:00.000+09:00"}));
-    // Runs count within a launch.
-    QCOMPARE((QStringList{file[1][3], file[3][3], file[4][4]}), (QStringList{"1", "1", "2"}));
+    // The second launch's run is numbered on from the first's.
+    QCOMPARE((QStringList{file[1][3], file[3][3], file[4][4]}), (QStringList{"1", "2", "2"}));
 }
 
 QTEST_MAIN(LabWindowTest)

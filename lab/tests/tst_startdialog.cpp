@@ -1,9 +1,13 @@
+#include <folders.h>
+#include <labels.h>
+#include <recorderror.h>
 #include <startdialog.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using ombrevast::lab::LabOptions;
@@ -15,6 +19,8 @@ class StartDialogTest : public QObject {
 private slots:
     void refusesUntilCorrected_data();
     void refusesUntilCorrected();
+    void longProblemsWrapInPlace_data();
+    void longProblemsWrapInPlace();
     void escapeCancels();
     void colourChoiceAndWarnings();
 
@@ -50,6 +56,14 @@ void StartDialogTest::refusesUntilCorrected_data() {
     QTest::newRow("full-width digit") << u"P７"_qs << "" << u"2文字目の「７」"_qs;
     QTest::newRow("space in session") << "P7"
                                       << "1 2" << u"セッションラベルには"_qs;
+    QTest::newRow("240-character participant")
+        << QString(240, u'a') << ""
+        << QStringLiteral(u"参加者ラベルが長すぎます（240文字）。%1文字以内で入力して下さい。")
+               .arg(ombrevast::record::maxLabelLength);
+    QTest::newRow("session one too long")
+        << "P7" << QString(ombrevast::record::maxLabelLength + 1, u'1')
+        << QStringLiteral(u"セッションラベルが長すぎます（%1文字）")
+               .arg(ombrevast::record::maxLabelLength + 1);
     QTest::newRow("the record cannot start") << "P7"
                                              << "" << u"記録を始められません: no room"_qs;
 }
@@ -89,6 +103,74 @@ void StartDialogTest::refusesUntilCorrected() {
     QCOMPARE(tried.back().participant, "P7");
     QCOMPARE(tried.back().session, "2");
     QCOMPARE(tried.back().folder, "/records");
+}
+
+void StartDialogTest::longProblemsWrapInPlace_data() {
+    QTest::addColumn<QString>("participant");
+    // Typed into the folder field; %T stands for a temporary folder.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("240-character label")
+        << QString(240, u'x') << "%T/records" << u"参加者ラベルが長すぎます"_qs;
+    // The system's own message, with the whole path in it.
+    QTest::newRow("folder name the system refuses")
+        << "P7"
+        << "%T/" + QString(300, u'f') << u"記録を始められません: cannot create"_qs;
+}
+
+// The dialog keeps the width its fields give it, and a message longer than
+// a line, even one path without a space, wraps inside it and is shown whole,
+// the fields left as they were (a longer message makes the dialog taller).
+void StartDialogTest::longProblemsWrapInPlace() {
+    QFETCH(QString, participant);
+    QFETCH(QString, folder);
+    QFETCH(QString, problem);
+    QTemporaryDir temp;
+    folder.replace(QStringLiteral("%T"), temp.path());
+
+    // What the records folder would meet first: making the folder.
+    StartDialog dialog({"", "", ""}, [](const LabOptions &options) {
+        try {
+            ombrevast::record::CreatedFolders made(options.folder.toStdString());
+        } catch (const ombrevast::record::RecordError &error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QString();
+    });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QSize before = dialog.size();
+    auto fields = [&dialog] {
+        return QList<QRect>{dialog.participantEdit()->geometry(), dialog.sessionEdit()->geometry(),
+                            dialog.folderEdit()->geometry()};
+    };
+    const QList<QRect> fieldsBefore = fields();
+
+    type(dialog.participantEdit(), participant);
+    retype(dialog.folderEdit(), folder);
+    QTest::keyClick(dialog.folderEdit(), Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QLabel *label = dialog.problemLabel();
+    const QString shown = label->text().remove(QChar(0x200b));
+    QVERIFY2(shown.contains(problem), qPrintable(shown));
+    if (!folder.endsWith(u"records"))
+        QVERIFY2(shown.contains(folder), qPrintable(shown));
+    QApplication::processEvents();
+
+    QCOMPARE(dialog.width(), before.width());
+    // The fields are where they were, not squeezed to make room.
+    QCOMPARE(fields(), fieldsBefore);
+    QVERIFY(label->geometry().right() < dialog.width());
+    QVERIFY(label->geometry().bottom() < dialog.startButton()->mapTo(&dialog, QPoint(0, 0)).y());
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+             qPrintable(QStringLiteral("needs %1 pixels, has %2")
+                            .arg(label->heightForWidth(label->width()))
+                            .arg(label->height())));
+    // A message of up to three lines takes the room kept for it.
+    if (label->heightForWidth(label->width()) <= 3 * label->fontMetrics().lineSpacing())
+        QCOMPARE(dialog.size(), before);
+    else
+        QVERIFY(label->height() > 3 * label->fontMetrics().lineSpacing());
 }
 
 void StartDialogTest::escapeCancels() {

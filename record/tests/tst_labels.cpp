@@ -29,6 +29,11 @@ TEST_P(LabelTest, AcceptsLettersAndDigitsOnlyAndSaysWhatIsWrong) {
         EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << problem;
 }
 
+const std::string longest(maxLabelLength, 'a');
+const std::string tooLong = longest + "b";
+const std::string tooLongMessage = std::to_string(maxLabelLength + 1) + " characters";
+const std::string tooLongAndWrong = tooLong + "-";
+
 INSTANTIATE_TEST_SUITE_P(
     Labels, LabelTest,
     ::testing::Values(LabelCase{"01", ""}, LabelCase{"P7", ""}, LabelCase{"abcXYZ0189", ""},
@@ -37,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"01\t", "control character 0x09 at position 3"},
                       LabelCase{"sub/01", "'/' at position 4"},
                       LabelCase{"\xe5\x8f\x82\xe5\x8a\xa0", "outside ASCII at position 1"},
-                      LabelCase{"01\n", "0x0A"}, LabelCase{"a.b", "'.'"}));
+                      LabelCase{"01\n", "0x0A"}, LabelCase{"a.b", "'.'"},
+                      LabelCase{longest.c_str(), ""},
+                      LabelCase{tooLong.c_str(), tooLongMessage.c_str()},
+                      // A character fault is named before the length.
+                      LabelCase{tooLongAndWrong.c_str(), "'-' at position 102"}));
 
 TEST(RecordStem, NamesParticipantSessionAndTask) {
     EXPECT_EQ(recordStem("01", ""), "sub-01_task-colourconstancy_beh");

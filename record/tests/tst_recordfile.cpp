@@ -1,6 +1,7 @@
 #include "tempfolder.h"
 
 #include <columns.h>
+#include <fragments.h>
 #include <recorderror.h>
 #include <recordfile.h>
 
@@ -114,16 +115,20 @@ INSTANTIATE_TEST_SUITE_P(Lengths, InterruptedFileTest,
                          ::testing::Values(0, 1, 15, headerLine().size() - 1));
 
 // A power cut while a row was being written can leave its beginning without
-// the newline. The bytes stay; the next row starts on a line of its own.
-TEST_F(RecordFileTest, AnUnfinishedLastRowIsKeptAndClosed) {
+// the newline. It leaves the record for the fragments file, and the next row
+// follows the last whole one.
+TEST_F(RecordFileTest, AnUnfinishedLastRowIsMovedOut) {
     const std::string cut = row2.substr(0, 40);
     writeFile(path, headerLine() + row1 + cut);
     {
         auto file = open();
         EXPECT_EQ(file->found(), RecordFile::Found::PartialLastRow);
-        EXPECT_EQ(file->appendLine(row1), "");
+        EXPECT_EQ(file->size(), headerLine().size() + row1.size());
+        EXPECT_EQ(file->appendLine(row2), "");
     }
-    EXPECT_EQ(readFile(path), headerLine() + row1 + cut + "\n" + row1);
+    EXPECT_EQ(readFile(path), headerLine() + row1 + row2);
+    const std::string saved = readFile(fragmentsPath(path));
+    EXPECT_EQ(saved.substr(saved.size() - cut.size() - 1), cut + "\n");
     // Once closed it is an ordinary complete file.
     EXPECT_EQ(open()->found(), RecordFile::Found::Complete);
 }

@@ -57,11 +57,13 @@ TEST(Recording, MakesTheFolderTheRecordAndItsSidecar) {
     TempFolder temp;
     const std::string folder = temp / "records/2026";
     Recording recording = openRecording(setupIn(folder), launchAt("2026-12-16T10:00:00.000+09:00"));
-    EXPECT_EQ(recording.tsvPath, folder + "/sub-P7_ses-2_task-colourconstancy_beh.tsv");
-    EXPECT_EQ(recording.jsonPath, folder + "/sub-P7_ses-2_task-colourconstancy_beh.json");
-    EXPECT_EQ(listFolder(folder),
+    const std::string beh = folder + "/sub-P7/ses-2/beh";
+    EXPECT_EQ(recording.tsvPath, beh + "/sub-P7_ses-2_task-colourconstancy_beh.tsv");
+    EXPECT_EQ(recording.jsonPath, beh + "/sub-P7_ses-2_task-colourconstancy_beh.json");
+    EXPECT_EQ(listFolder(beh),
               (std::vector<std::string>{"sub-P7_ses-2_task-colourconstancy_beh.json",
                                         "sub-P7_ses-2_task-colourconstancy_beh.tsv"}));
+    EXPECT_EQ(recording.notice, "");
     EXPECT_EQ(readFile(recording.tsvPath), headerLine());
 
     QJsonParseError error{};
@@ -102,29 +104,21 @@ TEST(Recording, ALaterLaunchKeepsTheSidecar) {
         jsonPath = first.jsonPath;
     }
     const std::string firstSidecar = readFile(jsonPath);
-    writeFile(tsvPath, headerLine() + "a row\n");
+    const std::string row =
+        "sub-P7\t2\t2026-12-16T10:00:00.000+09:00\t1\t1\t30\tImage30.bmp\tY\ty\t"
+        "1.000\t0.500\n";
+    writeFile(tsvPath, headerLine() + row);
     {
         Recording second = openRecording(setup, launchAt("2026-12-17T10:00:00.000+09:00"));
         EXPECT_EQ(second.found, RecordFile::Found::Complete);
         EXPECT_EQ(second.notice, "");
     }
     EXPECT_EQ(readFile(jsonPath), firstSidecar);
-    EXPECT_EQ(readFile(tsvPath), headerLine() + "a row\n");
+    EXPECT_EQ(readFile(tsvPath), headerLine() + row);
 
     std::filesystem::remove(jsonPath);
     openRecording(setup, launchAt("2026-12-18T10:00:00.000+09:00"));
     EXPECT_NE(readFile(jsonPath).find("2026-12-18T10:00:00.000+09:00"), std::string::npos);
-}
-
-TEST(Recording, AnUnfinishedRowIsReported) {
-    TempFolder temp;
-    const RecordingSetup setup = setupIn(temp.path());
-    const std::string tsv = temp / "sub-P7_ses-2_task-colourconstancy_beh.tsv";
-    writeFile(tsv, headerLine() + "sub-P7\t2\t20");
-    const Recording recording = openRecording(setup, Launch::now());
-    EXPECT_EQ(recording.found, RecordFile::Found::PartialLastRow);
-    EXPECT_NE(recording.notice.find(tsv), std::string::npos);
-    EXPECT_EQ(readFile(tsv), headerLine() + "sub-P7\t2\t20\n");
 }
 
 using PathOf = std::string (*)(const std::string &temp);
@@ -168,10 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](const std::string &t) { return t + "/new/newer/" + std::string(300, 'x'); }},
         // A file system that takes no new files, whoever asks.
         UnusableCase{"ProcFileSystem", [](const std::string &) { return std::string("/proc"); },
-                     ENOENT,
-                     [](const std::string &) {
-                         return std::string("/proc/sub-P7_ses-2_task-colourconstancy_beh.tsv");
-                     }}),
+                     ENOENT, [](const std::string &) { return std::string("/proc/sub-P7"); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Recording, ABadLabelCreatesNothing) {

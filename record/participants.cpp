@@ -1,0 +1,182 @@
+#include "participants.h"
+
+#include "folders.h"
+#include "labels.h"
+#include "recorderror.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sys/stat.h>
+
+namespace ombrevast::record {
+
+namespace {
+
+constexpr std::string_view fileName = "participants.tsv";
+
+bool isFolder(const std::string &path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The names of the folders in `path` that start with `prefix` and go on with a
+// valid label, and whether it holds other folders too.
+std::vector<std::string> labelledFolders(const std::string &path, std::string_view prefix,
+                                         bool *others = nullptr) {
+    std::vector<std::string> labels;
+    DIR *dir = ::opendir(path.c_str());
+    if (!dir)
+        return labels;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || !isFolder(joinPath(path, std::string(name))))
+            continue;
+        if (name.starts_with(prefix) && isValidLabel(name.substr(prefix.size())))
+            labels.emplace_back(name.substr(prefix.size()));
+        else if (others && !name.starts_with("."))
+            *others = true;
+    }
+    ::closedir(dir);
+    std::sort(labels.begin(), labels.end());
+    return labels;
+}
+
+std::vector<std::string_view> split(std::string_view line, char separator) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const auto end = line.find(separator);
+        fields.push_back(line.substr(0, end));
+        if (end == std::string_view::npos)
+            return fields;
+        line.remove_prefix(end + 1);
+    }
+}
+
+std::string listed(const std::vector<std::string> &names) {
+    constexpr std::size_t shown = 5;
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < shown; ++i)
+        text += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > shown)
+        text += " and " + std::to_string(names.size() - shown) + " more";
+    return text;
+}
+
+} // namespace
+
+std::vector<DatasetParticipant> datasetParticipants(const std::string &root) {
+    std::vector<DatasetParticipant> participants;
+    for (const std::string &label : labelledFolders(root, "sub-")) {
+        DatasetParticipant participant;
+        participant.label = label;
+        participant.withSessions =
+            !labelledFolders(joinPath(root, "sub-" + label), "ses-", &participant.withoutSessions)
+                 .empty();
+        participants.push_back(std::move(participant));
+    }
+    return participants;
+}
+
+ParticipantsTable participantsTable(std::optional<std::string_view> old,
+                                    const std::vector<std::string> &labels) {
+    ParticipantsTable table;
+    std::vector<std::string> lines;
+    if (old) {
+        for (std::string_view line : split(*old, '\n')) {
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            if (!line.empty())
+                lines.emplace_back(line);
+        }
+    }
+    if (lines.empty())
+        lines.emplace_back("participant_id");
+    const std::size_t columns = split(lines.front(), '\t').size();
+    auto leave = [&](std::string problem) {
+        table.text = std::string(old.value_or(""));
+        table.problem = std::string(fileName) + " is left as it is: " + std::move(problem);
+        return table;
+    };
+    if (split(lines.front(), '\t').front() != "participant_id")
+        return leave("its first column is not participant_id");
+
+    std::set<std::string, std::less<>> present;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto fields = split(lines[i], '\t');
+        if (fields.size() != columns)
+            return leave("its line " + std::to_string(i + 1) + " has " +
+                         std::to_string(fields.size()) + " fields, the header " +
+                         std::to_string(columns));
+        present.emplace(fields.front());
+    }
+    const std::set<std::string, std::less<>> folders(labels.begin(), labels.end());
+    for (const std::string &id : present)
+        if (!id.starts_with("sub-") || !folders.contains(std::string_view(id).substr(4)))
+            table.withoutFolder.push_back(id);
+    for (const std::string &label : labels)
+        if (!present.contains("sub-" + label)) {
+            std::string row = "sub-" + label;
+            for (std::size_t i = 1; i < columns; ++i)
+                row += "\tn/a";
+            lines.push_back(std::move(row));
+        }
+    for (const std::string &line : lines)
+        table.text += line + "\n";
+    return table;
+}
+
+std::string updateParticipants(const std::string &root) {
+    const std::vector<DatasetParticipant> participants = datasetParticipants(root);
+    std::vector<std::string> notices;
+
+    std::vector<std::string> labels;
+    for (const DatasetParticipant &participant : participants)
+        labels.push_back(participant.label);
+    const std::string path = joinPath(root, std::string(fileName));
+    std::optional<std::string> old;
+    if (std::ifstream in(path, std::ios::binary); in)
+        old.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (old || !labels.empty()) {
+        const ParticipantsTable table = participantsTable(old, labels);
+        if (!table.problem.empty())
+            notices.push_back(path + ": " + table.problem);
+        else if (table.text != old.value_or(""))
+            try {
+                writeWholeFile(root, std::string(fileName), table.text);
+            } catch (const RecordError &error) {
+                notices.push_back(std::string(error.what()) +
+                                  "; the participants are not all "
+                                  "listed in " +
+                                  path);
+            }
+        if (!table.withoutFolder.empty())
+            notices.push_back(path + " lists " + listed(table.withoutFolder) +
+                              " without a folder in " + root +
+                              "; validators want a row for each participant folder and no other");
+    }
+
+    std::vector<std::string> with, without;
+    for (const DatasetParticipant &participant : participants) {
+        if (participant.withSessions)
+            with.push_back("sub-" + participant.label);
+        if (participant.withoutSessions)
+            without.push_back("sub-" + participant.label);
+    }
+    if (!with.empty() && !without.empty())
+        notices.push_back(
+            "in " + root + ", " + listed(with) + " " + (with.size() == 1 ? "has" : "have") +
+            " records in session folders and " + listed(without) + " " +
+            (without.size() == 1 ? "has" : "have") +
+            " records without a session; validators want every participant alike, so give "
+            "every launch of the study a session label, or none");
+
+    std::string notice;
+    for (const std::string &text : notices)
+        notice += (notice.empty() ? "" : "\n") + text;
+    return notice;
+}
+
+} // namespace ombrevast::record
