@@ -8,7 +8,6 @@
 #include "participants.h"
 #include "recorderror.h"
 
-
 #include <sys/stat.h>
 #include <unistd.h>
 
