@@ -17,6 +17,12 @@ std::optional<int> StartupHook::beforeApplication(int, char **) {
     return std::nullopt;
 }
 
+void StartupHook::afterApplication() {}
+
+const trial::ParticipantTexts &StartupHook::participantTexts() {
+    return trial::programTexts;
+}
+
 std::optional<int> StartupHook::beforeShow(ui::MainWindow &, const stimuli::PictureSet &) {
     return std::nullopt;
 }
@@ -38,6 +44,7 @@ int startProgram(int argc, char **argv, const QString &desktopFileName, StartupH
     const QIcon icon = applicationIcon();
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
+    hook.afterApplication();
     return run(application, &stimuli::PictureSet::loadEmbedded, hook);
 }
 
@@ -52,7 +59,7 @@ int run(Application &application, const std::function<stimuli::PictureSet()> &lo
     }
 
     trial::ClockRandom random;
-    auto window = std::make_unique<ui::MainWindow>(*pictures, random);
+    auto window = std::make_unique<ui::MainWindow>(*pictures, random, hook.participantTexts());
     if (const std::optional<int> status = hook.beforeShow(*window, *pictures))
         return *status;
     window->show();

@@ -1,5 +1,8 @@
 #include "commandline.h"
 
+#include "language.h"
+#include "startdialog.h"
+
 #include <labels.h>
 
 #include <QCommandLineParser>
@@ -7,11 +10,27 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <array>
+
 namespace ombrevast::lab {
 
 namespace {
 
+// Qt's own words in the help and the parser's errors, translated with the rest.
+[[maybe_unused]] constexpr std::array<const char *, 7> parserTexts{
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Usage: %1"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "[options]"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
+
 QString labelProblem(const QString &option, const QString &label) {
+    // A translation words it as the start dialog does; English keeps the record's words.
+    if (CommandLine::tr("unexpected argument '%1'") != QLatin1String("unexpected argument '%1'"))
+        return labelProblemText(option, label);
     const QByteArray utf8 = label.toUtf8();
     return QString::fromStdString(
         record::labelProblem(option.toStdString(), {utf8.constData(), std::size_t(utf8.size())}));
@@ -20,9 +39,8 @@ QString labelProblem(const QString &option, const QString &label) {
 CommandLine failure(const QString &text) {
     CommandLine line;
     line.action = CommandLine::Action::Error;
-    line.text =
-        QStringLiteral("ombrevast-lab: %1\nTry 'ombrevast-lab --help' for more information.\n")
-            .arg(text);
+    line.text = QStringLiteral("ombrevast-lab: %1\n%2\n")
+                    .arg(text, CommandLine::tr("Try 'ombrevast-lab --help' for more information."));
     return line;
 }
 
@@ -35,33 +53,62 @@ QString defaultRecordsFolder() {
     return QDir(documents).filePath(QStringLiteral("Ombrevast"));
 }
 
+QString requestedLanguage(const QStringList &arguments) {
+    const QString option = QStringLiteral("--language");
+    QString code;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            break;
+        if (arguments[i] == option && i + 1 < arguments.size())
+            code = arguments[++i];
+        else if (arguments[i].startsWith(option + u'='))
+            code = arguments[i].mid(option.size() + 1);
+    }
+    return code;
+}
+
 CommandLine parseCommandLine(const QStringList &arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(CommandLine::tr(
         "Ombrevast, lab edition: the colour-constancy experiment of ombrevast, with every answer\n"
         "recorded in a BIDS-style file sub-<participant>[_ses-<session>]_task-colourconstancy_beh\n"
         ".tsv and its .json sidecar. Without --participant a start dialog asks for the labels.\n"
         "\n"
         "  ombrevast-lab fit ...   fits the psychometric function to records (see\n"
         "                          ombrevast-lab-fit(1))"));
+    const QString codes = languageCodes().join(QStringLiteral(", "));
     const QCommandLineOption participant(
         QStringLiteral("participant"),
-        QStringLiteral("The participant label: ASCII letters and digits only."),
-        QStringLiteral("label"));
+        CommandLine::tr("The participant label: ASCII letters and digits only."),
+        CommandLine::tr("label"));
     const QCommandLineOption session(
         QStringLiteral("session"),
-        QStringLiteral("The session label (optional): ASCII letters and digits only."),
-        QStringLiteral("label"));
+        CommandLine::tr("The session label (optional): ASCII letters and digits only."),
+        CommandLine::tr("label"));
     const QCommandLineOption folder(
         QStringLiteral("output-dir"),
-        QStringLiteral("The folder for the records, made if missing (default: %1).")
+        CommandLine::tr("The folder for the records, made if missing (default: %1).")
             .arg(defaultRecordsFolder()),
-        QStringLiteral("folder"));
+        CommandLine::tr("folder"));
+    const QCommandLineOption language(
+        QStringLiteral("language"),
+        CommandLine::tr(
+            "The language of this program's messages and dialog (%1; default: the system's "
+            "locale, else English).")
+            .arg(codes),
+        CommandLine::tr("code"));
+    const QCommandLineOption participantLanguage(
+        QStringLiteral("participant-language"),
+        CommandLine::tr(
+            "The language of the participant's instructions and buttons (%1; default: ja), "
+            "recorded in the sidecar.")
+            .arg(codes),
+        CommandLine::tr("code"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and exits."));
+                                  CommandLine::tr("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the program's version and exits."));
-    parser.addOptions({participant, session, folder, help, version});
+                                     CommandLine::tr("Shows the program's version and exits."));
+    parser.addOptions({participant, session, folder, language, participantLanguage, help, version});
 
     if (!parser.parse(QStringList{QStringLiteral("ombrevast-lab")} + arguments))
         return failure(parser.errorText());
@@ -81,11 +128,20 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     }
     if (!parser.positionalArguments().isEmpty())
         return failure(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().front()));
-    for (const QCommandLineOption *option : {&participant, &session, &folder})
+            CommandLine::tr("unexpected argument '%1'").arg(parser.positionalArguments().front()));
+    for (const QCommandLineOption *option :
+         {&participant, &session, &folder, &language, &participantLanguage})
         if (parser.values(*option).size() > 1)
             return failure(
-                QStringLiteral("--%1 is given more than once").arg(option->names().front()));
+                CommandLine::tr("--%1 is given more than once").arg(option->names().front()));
+    for (const QCommandLineOption *option : {&language, &participantLanguage})
+        if (parser.isSet(*option) && !languageCodes().contains(parser.value(*option)))
+            return failure(
+                CommandLine::tr("--%1: '%2' is not a language of this program; give one of %3")
+                    .arg(option->names().front(), parser.value(*option), codes));
+    line.language = parser.value(language);
+    if (parser.isSet(participantLanguage))
+        line.options.participantLanguage = parser.value(participantLanguage);
 
     line.options.participant = parser.value(participant);
     line.options.session = parser.value(session);
@@ -105,7 +161,7 @@ CommandLine parseCommandLine(const QStringList &arguments) {
             return failure(problem);
     }
     if (line.options.folder.isEmpty())
-        return failure(QStringLiteral("--output-dir: empty; give a folder"));
+        return failure(CommandLine::tr("--output-dir: empty; give a folder"));
     line.action =
         parser.isSet(participant) ? CommandLine::Action::Record : CommandLine::Action::Ask;
     return line;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -10,10 +11,16 @@ struct LabOptions {
     QString participant;
     QString session; // empty for none
     QString folder;
+    // The language of the participant's texts: "ja" (the program's own) or
+    // another of languageCodes().
+    QString participantLanguage = QStringLiteral("ja");
 };
 
 // What the command line asks for.
 struct CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(ombrevast::lab::CommandLine)
+
+public:
     enum class Action {
         Record, // participant given: record at once, no dialog
         Ask,    // no participant: ask in the start dialog, with the rest filled in
@@ -23,6 +30,8 @@ struct CommandLine {
     };
     Action action = Action::Ask;
     LabOptions options;
+    // --language: the experimenter's language, empty to follow the system.
+    QString language;
     QString text;
 };
 
@@ -31,7 +40,12 @@ struct CommandLine {
 QString defaultRecordsFolder();
 
 // Reads the arguments after the program name. Labels are checked here, so
-// that a wrong one stops the program before any window or file.
+// that a wrong one stops the program before any window or file. The texts
+// are in the installed translation's language.
 CommandLine parseCommandLine(const QStringList &arguments);
+
+// The value of --language among the arguments, as given (empty without it),
+// so that the translation is chosen before the arguments are read.
+QString requestedLanguage(const QStringList &arguments);
 
 } // namespace ombrevast::lab

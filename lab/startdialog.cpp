@@ -1,22 +1,34 @@
 #include "startdialog.h"
 
+#include "language.h"
+#include "recordproblem.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace ombrevast::lab {
 
 namespace {
 
-const QString participantField = QStringLiteral(u"参加者ラベル");
-const QString sessionField = QStringLiteral(u"セッションラベル");
+// Each language by its own name, so that anyone finds theirs.
+QString nativeName(const QString &code) {
+    if (code == QLatin1String(englishCode))
+        return QStringLiteral("English");
+    const QString name = QLocale(code).nativeLanguageName();
+    return name.isEmpty() ? code : name;
+}
 
 bool isLabelCharacter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
@@ -26,13 +38,14 @@ bool isLabelCharacter(QChar c) {
 
 QString labelProblemText(const QString &field, const QString &label) {
     if (label.isEmpty())
-        return QStringLiteral(u"%1を入力して下さい。").arg(field);
+        return StartDialog::tr("Enter %1.").arg(field);
     for (qsizetype i = 0; i < label.size(); ++i) {
         if (isLabelCharacter(label[i]))
             continue;
-        const QString shown =
-            label[i] == u' ' ? QStringLiteral(u"空白") : QStringLiteral(u"「%1」").arg(label[i]);
-        return QStringLiteral(u"%1には半角の英字と数字だけが使えます（%2文字目の%3は使えません）。")
+        const QString shown = label[i] == u' ' ? StartDialog::tr("the space")
+                                               : StartDialog::tr("\"%1\"").arg(label[i]);
+        return StartDialog::tr(
+                   "Only ASCII letters and digits may be used in %1 (character %2, %3, cannot be).")
             .arg(field)
             .arg(i + 1)
             .arg(shown);
@@ -43,7 +56,7 @@ QString labelProblemText(const QString &field, const QString &label) {
 StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *parent)
     : QDialog(parent)
     , m_starter(std::move(starter)) {
-    setWindowTitle(QStringLiteral(u"Ombrevast ラボ版\u3000記録の設定"));
+    setWindowTitle(tr("Ombrevast lab edition: recording settings"));
 
     m_participant = new QLineEdit(initial.participant, this);
     m_participant->setObjectName(QStringLiteral("participant"));
@@ -52,20 +65,28 @@ StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *pa
     m_folder = new QLineEdit(initial.folder, this);
     m_folder->setObjectName(QStringLiteral("folder"));
     m_folder->setMinimumWidth(360);
-    auto *browse = new QPushButton(QStringLiteral(u"参照..."), this);
+    auto *browse = new QPushButton(tr("Browse..."), this);
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &StartDialog::chooseFolder);
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder);
     folderRow->addWidget(browse);
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral(u"参加者ラベル（必須）"), m_participant);
-    form->addRow(QStringLiteral(u"セッションラベル（任意）"), m_session);
-    form->addRow(QStringLiteral(u"記録フォルダ"), folderRow);
+    m_participantLanguage = new QComboBox(this);
+    m_participantLanguage->setObjectName(QStringLiteral("participantLanguage"));
+    for (const QString &code : languageCodes())
+        m_participantLanguage->addItem(nativeName(code), code);
+    m_participantLanguage->setCurrentIndex(
+        std::max(0, m_participantLanguage->findData(initial.participantLanguage)));
 
-    auto *hint = new QLabel(
-        QStringLiteral(u"ラベルは半角の英字と数字だけで入力して下さい（例: 01, P7）。"), this);
+    auto *form = new QFormLayout;
+    form->addRow(tr("Participant label (required)"), m_participant);
+    form->addRow(tr("Session label (optional)"), m_session);
+    form->addRow(tr("Records folder"), folderRow);
+    form->addRow(tr("Participant's language"), m_participantLanguage);
+
+    auto *hint =
+        new QLabel(tr("Enter the labels in ASCII letters and digits only (e.g. 01, P7)."), this);
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("problem"));
     m_problem->setWordWrap(true);
@@ -74,9 +95,9 @@ StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *pa
     m_problem->setVisible(false);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_start = buttons->addButton(QStringLiteral(u"開始"), QDialogButtonBox::AcceptRole);
+    m_start = buttons->addButton(tr("Start"), QDialogButtonBox::AcceptRole);
     m_start->setDefault(true);
-    buttons->addButton(QStringLiteral(u"キャンセル"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &StartDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &StartDialog::reject);
 
@@ -89,21 +110,24 @@ StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *pa
 }
 
 LabOptions StartDialog::options() const {
-    return {m_participant->text(), m_session->text(), m_folder->text().trimmed()};
+    return {m_participant->text(), m_session->text(), m_folder->text().trimmed(),
+            m_participantLanguage->currentData().toString()};
 }
 
 void StartDialog::accept() {
     const LabOptions chosen = options();
-    if (QString problem = labelProblemText(participantField, chosen.participant);
+    if (QString problem = labelProblemText(tr("the participant label"), chosen.participant);
         !problem.isEmpty())
         return showProblem(problem, m_participant);
     if (!chosen.session.isEmpty())
-        if (QString problem = labelProblemText(sessionField, chosen.session); !problem.isEmpty())
+        if (QString problem = labelProblemText(tr("the session label"), chosen.session);
+            !problem.isEmpty())
             return showProblem(problem, m_session);
     if (chosen.folder.isEmpty())
-        return showProblem(QStringLiteral(u"記録フォルダを入力して下さい。"), m_folder);
+        return showProblem(tr("Enter the records folder."), m_folder);
     if (const QString problem = m_starter(chosen); !problem.isEmpty())
-        return showProblem(QStringLiteral(u"記録を始められません: %1").arg(problem), m_folder);
+        return showProblem(tr("Cannot start the record: %1").arg(recordProblemText(problem)),
+                           m_folder);
     QDialog::accept();
 }
 
@@ -116,7 +140,7 @@ void StartDialog::showProblem(const QString &problem, QLineEdit *field) {
 
 void StartDialog::chooseFolder() {
     const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral(u"記録フォルダ"), m_folder->text());
+        QFileDialog::getExistingDirectory(this, tr("Records folder"), m_folder->text());
     if (!folder.isEmpty())
         m_folder->setText(folder);
 }

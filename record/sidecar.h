@@ -18,6 +18,8 @@ struct SidecarInfo {
     std::string launch; // ISO 8601
     // The two instructions shown to the participant, UTF-8.
     std::string instructions;
+    // The language they are shown in (e.g. "ja", "en"); empty: not said.
+    std::string instructionsLanguage;
 };
 
 // The JSON sidecar: the task, every column (LongName, Description, Levels,
