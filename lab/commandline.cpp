@@ -77,33 +77,35 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         "  ombrevast-lab fit ...   fits the psychometric function to records (see\n"
         "                          ombrevast-lab-fit(1))"));
     const QString codes = languageCodes().join(QStringLiteral(", "));
+    // The values' names stay ASCII, so that the help's columns line up in
+    // every language.
     const QCommandLineOption participant(
         QStringLiteral("participant"),
         CommandLine::tr("The participant label: ASCII letters and digits only."),
-        CommandLine::tr("label"));
+        QStringLiteral("label"));
     const QCommandLineOption session(
         QStringLiteral("session"),
         CommandLine::tr("The session label (optional): ASCII letters and digits only."),
-        CommandLine::tr("label"));
+        QStringLiteral("label"));
     const QCommandLineOption folder(
         QStringLiteral("output-dir"),
         CommandLine::tr("The folder for the records, made if missing (default: %1).")
             .arg(defaultRecordsFolder()),
-        CommandLine::tr("folder"));
+        QStringLiteral("folder"));
     const QCommandLineOption language(
         QStringLiteral("language"),
         CommandLine::tr(
             "The language of this program's messages and dialog (%1; default: the system's "
             "locale, else English).")
             .arg(codes),
-        CommandLine::tr("code"));
+        QStringLiteral("code"));
     const QCommandLineOption participantLanguage(
         QStringLiteral("participant-language"),
         CommandLine::tr(
             "The language of the participant's instructions and buttons (%1; default: ja), "
             "recorded in the sidecar.")
             .arg(codes),
-        CommandLine::tr("code"));
+        QStringLiteral("code"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   CommandLine::tr("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

@@ -92,12 +92,14 @@ QString recordNotice(const ParticipantLanguage &language, const QString &path,
             .text(noticeContext,
                   QT_TRANSLATE_NOOP("ombrevast::lab::LabSession", "Saved automatically: %1"))
             .arg(path);
-    const QString problem = QString::fromStdString(status.problem);
-    QString reason = recordProblemText(problem, language.translator());
     // The file is named in the normal notice; the reason is what matters here.
-    if (reason == problem)
+    const QString problem = QString::fromStdString(status.problem);
+    QString reason = recordFaultText(problem, language.translator());
+    if (reason.isEmpty()) {
+        reason = problem;
         if (const qsizetype at = reason.indexOf(path + QStringLiteral(": ")); at >= 0)
             reason = reason.mid(at + path.size() + 2);
+    }
     return language
         .text(noticeContext,
               QT_TRANSLATE_NOOP("ombrevast::lab::LabSession",

@@ -76,10 +76,16 @@ QString systemText(int errnum) {
     return QString::fromLocal8Bit(::strerror_r(errnum, buffer, sizeof buffer));
 }
 
-QString describe(const QString &problem, Source translator) {
-    // Untranslated, the record's own English already names the file and the fault.
-    if (tr(translator, actions.front().sentence) == QLatin1String(actions.front().sentence))
-        return problem;
+// What the record's English says: what it was doing, on which file, and
+// which of the common faults; nothing when it is none of them.
+struct Parsed {
+    const Action *action = nullptr;
+    const Fault *fault = nullptr;
+    QString path;
+    QString system;
+};
+
+Parsed parse(const QString &problem) {
     for (const Fault &fault : faults) {
         const QString system = systemText(fault.errnum);
         const QString tail = QStringLiteral(": ") + system;
@@ -88,14 +94,25 @@ QString describe(const QString &problem, Source translator) {
         const QString head = problem.chopped(tail.size());
         for (const Action &action : actions) {
             const QString start = QLatin1String(action.english) + u' ';
-            if (!head.startsWith(start))
-                continue;
-            return tr(translator, action.sentence)
-                       .arg(head.mid(start.size()), tr(translator, fault.text)) +
-                   QStringLiteral(" (") + system + u')';
+            if (head.startsWith(start))
+                return {&action, &fault, head.mid(start.size()), system};
         }
     }
-    return problem;
+    return {};
+}
+
+// Untranslated, the record's own English already names the file and the fault.
+bool translates(Source translator) {
+    return tr(translator, actions.front().sentence) != QLatin1String(actions.front().sentence);
+}
+
+QString describe(const QString &problem, Source translator) {
+    const Parsed parsed = parse(problem);
+    if (!translates(translator) || !parsed.action)
+        return problem;
+    return tr(translator, parsed.action->sentence)
+               .arg(parsed.path, tr(translator, parsed.fault->text)) +
+           QStringLiteral(" (") + parsed.system + u')';
 }
 
 } // namespace
@@ -106,6 +123,14 @@ QString recordProblemText(const QString &problem) {
 
 QString recordProblemText(const QString &problem, const QTranslator *translator) {
     return describe(problem, {translator, false});
+}
+
+QString recordFaultText(const QString &problem, const QTranslator *translator) {
+    const Source source{translator, false};
+    const Parsed parsed = parse(problem);
+    if (!translates(source) || !parsed.fault)
+        return {};
+    return tr(source, parsed.fault->text) + QStringLiteral(" (") + parsed.system + u')';
 }
 
 } // namespace ombrevast::lab

@@ -17,4 +17,9 @@ QString recordProblemText(const QString &problem);
 // In the language of `translator` alone (nullptr: English, the record's words).
 QString recordProblemText(const QString &problem, const QTranslator *translator);
 
+// The fault alone, in the language of `translator`, with the system's text
+// after it ("the disk is full (No space left on device)"), for a notice that
+// names the file itself; empty where recordProblemText has no sentence.
+QString recordFaultText(const QString &problem, const QTranslator *translator);
+
 } // namespace ombrevast::lab

@@ -116,6 +116,11 @@ void LanguageTest::recordProblems() {
     QCOMPARE(recordProblemText(problem, nullptr), problem);
     const auto translator = ombrevast::lab::translatorFor(QStringLiteral("ja"));
     QCOMPARE(recordProblemText(problem, translator.get()), japanese);
+    // The notice names the file itself and takes the fault alone.
+    const QString fault = ombrevast::lab::recordFaultText(problem, translator.get());
+    QCOMPARE(fault.isEmpty(), japanese == problem);
+    QVERIFY(japanese.endsWith(fault));
+    QVERIFY(ombrevast::lab::recordFaultText(problem, nullptr).isEmpty());
     // The installed translation is the application's.
     QCOMPARE(recordProblemText(problem), problem);
     QCoreApplication::installTranslator(translator.get());

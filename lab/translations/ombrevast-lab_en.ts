@@ -56,10 +56,6 @@ recorded in a BIDS-style file sub-&lt;participant&gt;[_ses-&lt;session&gt;]_task
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>label</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The session label (optional): ASCII letters and digits only.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -68,15 +64,7 @@ recorded in a BIDS-style file sub-&lt;participant&gt;[_ses-&lt;session&gt;]_task
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The language of this program&apos;s messages and dialog (%1; default: the system&apos;s locale, else English).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>code</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -61,10 +61,6 @@ sub-&lt;参加者&gt;[_ses-&lt;セッション&gt;]_task-colourconstancy_beh.tsv
         <translation>参加者ラベル: 半角の英字と数字だけ。</translation>
     </message>
     <message>
-        <source>label</source>
-        <translation>ラベル</translation>
-    </message>
-    <message>
         <source>The session label (optional): ASCII letters and digits only.</source>
         <translation>セッションラベル（任意）: 半角の英字と数字だけ。</translation>
     </message>
@@ -73,16 +69,8 @@ sub-&lt;参加者&gt;[_ses-&lt;セッション&gt;]_task-colourconstancy_beh.tsv
         <translation>記録フォルダ。なければ作ります（既定: %1）。</translation>
     </message>
     <message>
-        <source>folder</source>
-        <translation>フォルダ</translation>
-    </message>
-    <message>
         <source>The language of this program&apos;s messages and dialog (%1; default: the system&apos;s locale, else English).</source>
         <translation>このプログラムのメッセージとダイアログの言語（%1。既定: システムのロケール、なければ英語）。</translation>
-    </message>
-    <message>
-        <source>code</source>
-        <translation>コード</translation>
     </message>
     <message>
         <source>The language of the participant&apos;s instructions and buttons (%1; default: ja), recorded in the sidecar.</source>
