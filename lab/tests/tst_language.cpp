@@ -119,7 +119,10 @@ void LanguageTest::recordProblems() {
     // The notice names the file itself and takes the fault alone.
     const QString fault = ombrevast::lab::recordFaultText(problem, translator.get());
     QCOMPARE(fault.isEmpty(), japanese == problem);
-    QVERIFY(japanese.endsWith(fault));
+    // The same words as the sentence's, and the system's text after them.
+    const qsizetype system = fault.indexOf(QStringLiteral(" ("));
+    QVERIFY(fault.isEmpty() || japanese.contains(fault.left(system)));
+    QVERIFY(japanese.endsWith(fault.mid(system)));
     QVERIFY(ombrevast::lab::recordFaultText(problem, nullptr).isEmpty());
     // The installed translation is the application's.
     QCOMPARE(recordProblemText(problem), problem);
