@@ -2,6 +2,8 @@
 // any window: the command line and a record that cannot be opened.
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +21,8 @@ private slots:
     void helpAndVersion_data();
     void helpAndVersion();
     void noRuntimeFolderLeftBehind();
+    void recordsTheParticipantsLanguage_data();
+    void recordsTheParticipantsLanguage();
     void followsTheLocale_data();
     void followsTheLocale();
 };
@@ -239,5 +243,48 @@ void LabProcessTest::followsTheLocale() {
     QVERIFY2(shown.startsWith(output), qPrintable(shown));
     QCOMPARE(contents(home.path()), QStringList());
 }
+// The participant's language, from the command line, is shown and recorded
+// in the sidecar: the instructions as shown and the language's code.
+void LabProcessTest::recordsTheParticipantsLanguage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("instructions");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English")
+        << QStringList{"--participant-language", "en"}
+        << "If the strawberries look cyan (light blue), press the Y key.\n"
+           "If the strawberries do not look cyan (light blue), press the N key."
+        << "en";
+    QTest::newRow("Japanese by default")
+        << QStringList{}
+        << QStringLiteral(
+               u"イチゴがシアン色（水色）に見える場合は、 Y\u3000のキーを押して下さい。\n"
+               u"イチゴがシアン色（水色）に見えない場合は、 N\u3000のキーを押して下さい。")
+        << "ja";
+}
+
+void LabProcessTest::recordsTheParticipantsLanguage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, instructions);
+    QFETCH(QString, language);
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(OMBREVAST_LAB),
+                  arguments + QStringList{"--participant", "01", "--output-dir", home.path()});
+    // The sidecar is written once the record opens, before the window shows.
+    const QString sidecar = home.path() + QStringLiteral("/sub-01_task-colourconstancy_beh.json");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(sidecar), 20000);
+    process.kill();
+    process.waitForFinished();
+    QFile file(sidecar);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(json.value("Instructions").toString(), instructions);
+    QCOMPARE(json.value("InstructionsLanguage").toString(), language);
+}
+
 QTEST_GUILESS_MAIN(LabProcessTest)
 #include "tst_labprocess.moc"
