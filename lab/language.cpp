@@ -15,7 +15,7 @@ const QString prefix = QStringLiteral("ombrevast-lab_");
 // translation is the program's own wording; the English says the same in
 // words read without pause. Y and N stay the answer keys in every language.
 constexpr const char *participantContext = "ombrevast::lab::ParticipantTexts";
-constexpr std::array<const char *, 8> participantSources{
+constexpr std::array<const char *, 10> participantSources{
     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts",
                       "If the strawberries look cyan (light blue), press the Y key."),
     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts",
@@ -26,6 +26,9 @@ constexpr std::array<const char *, 8> participantSources{
     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Original picture"),
     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Run finished"),
     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "No automatic saving"),
+    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Answer"),
+    // The & marks C, the key that closes the window in every language.
+    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "&Close"),
 };
 
 std::string_view viewOf(const std::string &text) {
@@ -74,7 +77,8 @@ ParticipantLanguage::ParticipantLanguage(const QString &code)
         m_storage[i] = text(participantContext, participantSources[i]).toStdString();
     m_texts = {viewOf(m_storage[0]), viewOf(m_storage[1]), viewOf(m_storage[2]),
                viewOf(m_storage[3]), viewOf(m_storage[4]), viewOf(m_storage[5]),
-               viewOf(m_storage[6]), viewOf(m_storage[7])};
+               viewOf(m_storage[6]), viewOf(m_storage[7]), viewOf(m_storage[8]),
+               viewOf(m_storage[9])};
 }
 
 QString ParticipantLanguage::text(const char *context, const char *source) const {

@@ -26,6 +26,7 @@ TrialSequence::TrialSequence(WindowView &view, RandomSource &random, const Parti
 
 void TrialSequence::setTexts(const ParticipantTexts &texts) {
     m_texts = texts;
+    m_view.setCell(0, responseRow, m_texts.responseRowTitle);
     if (m_step == 0)
         m_view.setCaption(Control::StepLabel, m_texts.referencePicture);
     else if (m_step > levelCount)
@@ -37,7 +38,7 @@ void TrialSequence::setTexts(const ParticipantTexts &texts) {
 void TrialSequence::start() {
     m_random.randomize();
     shuffle();
-    m_view.setCell(0, responseRow, texts::responseRowTitle);
+    m_view.setCell(0, responseRow, m_texts.responseRowTitle);
     for (int k = 1; k <= levelCount; ++k)
         m_view.setCell(k, headerRow, columnTitle(k));
     m_view.makeActive(Control::StartButton);
@@ -117,7 +118,7 @@ void TrialSequence::respond(char32_t typed) {
 
 void TrialSequence::nextRun() {
     shuffle();
-    m_view.setCell(0, responseRow, texts::responseRowTitle);
+    m_view.setCell(0, responseRow, m_texts.responseRowTitle);
     for (int k = 1; k <= levelCount; ++k)
         m_view.setCell(k, responseRow, {});
     m_view.setVisible(Control::NextRunButton, false);

@@ -152,8 +152,7 @@ void MainWindow::createLabels(const trial::ParticipantTexts &texts) {
 }
 
 void MainWindow::createButtons(const trial::ParticipantTexts &texts) {
-    m_closeButton =
-        makeButton(m_client, "BitBtn1", layout::closeButton, trial::texts::closeCaption);
+    m_closeButton = makeButton(m_client, "BitBtn1", layout::closeButton, texts.closeCaption);
     m_closeButton->setIcon(closeGlyphIcon());
     m_closeButton->setIconSize(layout::closeGlyph);
     // The caption's &C still underlines the C, but Qt's own mnemonic would
@@ -173,7 +172,7 @@ void MainWindow::createGrid(const trial::ParticipantTexts &texts) {
     m_answerGrid = new StringGrid(m_client);
     m_answerGrid->setObjectName(QStringLiteral("StringGrid1"));
     m_answerGrid->setGeometry(layout::answerGrid);
-    m_answerGrid->setAccessibleName(fromUtf8(trial::texts::responseRowTitle));
+    m_answerGrid->setAccessibleName(fromUtf8(texts.responseRowTitle));
     m_router->watch(m_answerGrid);
 
     // Created last, so it lies above the start button and covers it completely when shown.
@@ -198,6 +197,10 @@ void MainWindow::setParticipantTexts(const trial::ParticipantTexts &texts) {
         label->adjustSize();
     }
     m_nextRunButton->setText(fromUtf8(texts.nextRunCaption));
+    m_closeButton->setText(fromUtf8(texts.closeCaption));
+    // As when the button was made: KeyRouter, not Qt's mnemonic, clicks it.
+    m_closeButton->setShortcut(QKeySequence());
+    m_answerGrid->setAccessibleName(fromUtf8(texts.responseRowTitle));
     m_trial.setTexts(texts);
 }
 

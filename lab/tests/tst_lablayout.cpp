@@ -51,6 +51,8 @@ void LabLayoutTest::textsFit_data() {
         row("no automatic saving", "Label17", 7);
         row("saved notice", "Label17", 8);
         row("stopped notice", "Label17", 9);
+        row("response row", "StringGrid1", 10);
+        row("close", "BitBtn1", 11);
     }
 }
 
@@ -71,6 +73,8 @@ void LabLayoutTest::textsFit() {
     QString shown;
     if (field < 8)
         shown = text(fields[field]);
+    else if (field >= 10)
+        shown = text(fields[field - 2]);
     else if (field == 8)
         shown = lab::recordNotice(participant, recordPath, {});
     else
@@ -87,10 +91,18 @@ void LabLayoutTest::textsFit() {
     // The room each control has: a button its own rectangle less the
     // style's margins; a label, which sizes itself to its text from its
     // top-left corner, up to the next control below it or the window's edge.
+    // A grid cell is its own rectangle less a pixel's padding each side.
     QRect room;
-    if (auto *button = qobject_cast<QPushButton *>(widget)) {
+    if (auto *grid = qobject_cast<ui::StringGrid *>(widget)) {
+        room = grid->cellRect(0, 1).adjusted(2, 0, -2, 0);
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
         const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
         room = button->geometry().adjusted(margin, margin / 2, -margin, -margin / 2);
+        // Beside its icon, with the style's gap.
+        if (!button->icon().isNull())
+            room.setLeft(room.left() + button->iconSize().width() + 4);
+        // The mnemonic's & is drawn as an underline, not as a character.
+        shown.remove(u'&');
     } else {
         const QPoint corner = widget->geometry().topLeft();
         int below = clientSize.height();

@@ -56,6 +56,8 @@ void LanguageTest::japaneseIsTheProgramsOwn_data() {
     QTest::newRow("reference picture") << 5 << text(texts::referencePicture);
     QTest::newRow("run finished") << 6 << text(texts::runFinished);
     QTest::newRow("no automatic saving") << 7 << text(texts::noAutoSave);
+    QTest::newRow("response row") << 8 << text(texts::responseRowTitle);
+    QTest::newRow("close") << 9 << text(texts::closeCaption);
 }
 
 void LanguageTest::japaneseIsTheProgramsOwn() {

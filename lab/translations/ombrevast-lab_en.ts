@@ -137,6 +137,14 @@ recorded in a BIDS-style file sub-&lt;participant&gt;[_ses-&lt;session&gt;]_task
         <source>No automatic saving</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::RecordProblem</name>

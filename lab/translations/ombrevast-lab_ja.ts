@@ -142,6 +142,14 @@ sub-&lt;参加者&gt;[_ses-&lt;セッション&gt;]_task-colourconstancy_beh.tsv
         <source>No automatic saving</source>
         <translation>自動保存機能なし</translation>
     </message>
+    <message>
+        <source>Answer</source>
+        <translation>反応</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::RecordProblem</name>
