@@ -67,9 +67,9 @@ void LabLayoutTest::textsFit() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     const trial::ParticipantTexts &t = participant.texts();
-    const std::string_view fields[] = {t.yesInstruction, t.noInstruction,  t.startRun,
-                                       t.runInProgress,  t.nextRunCaption, t.referencePicture,
-                                       t.runFinished,    t.noAutoSave};
+    const std::string_view fields[] = {
+        t.yesInstruction,   t.noInstruction, t.startRun,   t.runInProgress,    t.nextRunCaption,
+        t.referencePicture, t.runFinished,   t.noAutoSave, t.responseRowTitle, t.closeCaption};
     QString shown;
     if (field < 8)
         shown = text(fields[field]);
@@ -89,15 +89,17 @@ void LabLayoutTest::textsFit() {
                          ? Qt::TextWordWrap
                          : 0;
     // The room each control has: a button its own rectangle less the
-    // style's margins; a label, which sizes itself to its text from its
+    // style's frame; a label, which sizes itself to its text from its
     // top-left corner, up to the next control below it or the window's edge.
     // A grid cell is its own rectangle less a pixel's padding each side.
     QRect room;
     if (auto *grid = qobject_cast<ui::StringGrid *>(widget)) {
         room = grid->cellRect(0, 1).adjusted(2, 0, -2, 0);
     } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-        room = button->geometry().adjusted(margin, margin / 2, -margin, -margin / 2);
+        // Inside the frame the style draws, where the caption would be clipped.
+        const int margin =
+            button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        room = button->geometry().adjusted(margin, margin, -margin, -margin);
         // Beside its icon, with the style's gap.
         if (!button->icon().isNull())
             room.setLeft(room.left() + button->iconSize().width() + 4);

@@ -66,9 +66,9 @@ void LanguageTest::japaneseIsTheProgramsOwn() {
     const ParticipantLanguage japanese; // the default
     QCOMPARE(japanese.code(), QStringLiteral("ja"));
     const auto &t = japanese.texts();
-    const std::string_view fields[] = {t.yesInstruction, t.noInstruction,  t.startRun,
-                                       t.runInProgress,  t.nextRunCaption, t.referencePicture,
-                                       t.runFinished,    t.noAutoSave};
+    const std::string_view fields[] = {
+        t.yesInstruction,   t.noInstruction, t.startRun,   t.runInProgress,    t.nextRunCaption,
+        t.referencePicture, t.runFinished,   t.noAutoSave, t.responseRowTitle, t.closeCaption};
     QCOMPARE(text(fields[field]), expected);
 }
 
