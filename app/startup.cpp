@@ -17,6 +17,12 @@ std::optional<int> StartupHook::beforeApplication(int, char **) {
     return std::nullopt;
 }
 
+void StartupHook::afterApplication() {}
+
+const trial::ParticipantTexts &StartupHook::participantTexts() {
+    return trial::programTexts;
+}
+
 std::optional<int> StartupHook::beforeShow(ui::MainWindow &, const stimuli::PictureSet &) {
     return std::nullopt;
 }
@@ -46,6 +52,7 @@ int startProgram(int argc, char **argv, const QString &desktopFileName, StartupH
     const QIcon icon = applicationIcon();
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
+    hook.afterApplication();
     return run(application, &stimuli::PictureSet::loadEmbedded, hook);
 }
 
@@ -65,7 +72,7 @@ int run(Application &application, const std::function<stimuli::PictureSet()> &lo
         window.reset();
         if (const std::optional<int> status = hook.beforeWindow(*pictures))
             return *status;
-        window = std::make_unique<ui::MainWindow>(*pictures, random);
+        window = std::make_unique<ui::MainWindow>(*pictures, random, hook.participantTexts());
         if (const std::optional<int> status = hook.beforeShow(*window, *pictures))
             return *status;
     } while (hook.buildAgain());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <participanttexts.h>
+
 #include <QString>
 
 #include <functional>
@@ -31,6 +33,10 @@ public:
     // should get them), and the window shows and keeps those. The status to
     // end with, or nothing to go on.
     virtual std::optional<int> beforeWindow(stimuli::PictureSet &pictures);
+    // The application object exists and no window yet.
+    virtual void afterApplication();
+    // The texts the window shows the participant; they must outlive it.
+    virtual const trial::ParticipantTexts &participantTexts();
     // The window is built (its controls, the pictures, the trial's start) and
     // not yet shown: the status to end with before any window appears, or
     // nothing to show it.
@@ -47,7 +53,8 @@ public:
 // The whole of a program's start and end, in this order: the version; the
 // hook's beforeApplication; the session's environment (see desktopsession.h);
 // the application object, the window system's settings, the desktop entry's
-// name and the application icon; then run(). Returns the exit status.
+// name and the application icon; the hook's afterApplication; then run().
+// Returns the exit status.
 int startProgram(int argc, char **argv, const QString &desktopFileName, StartupHook &hook);
 
 // From the pictures to the end of the event loop: creates the main window

@@ -1,5 +1,8 @@
 #include "commandline.h"
 
+#include "language.h"
+#include "startdialog.h"
+
 #include <labels.h>
 #include <rgbhex.h>
 
@@ -8,11 +11,27 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <array>
+
 namespace ombrevast::lab {
 
 namespace {
 
+// Qt's own words in the help and the parser's errors, translated with the rest.
+[[maybe_unused]] constexpr std::array<const char *, 7> parserTexts{
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Usage: %1"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "[options]"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
+
 QString labelProblem(const QString &option, const QString &label) {
+    // A translation words it as the start dialog does; English keeps the record's words.
+    if (CommandLine::tr("unexpected argument '%1'") != QLatin1String("unexpected argument '%1'"))
+        return labelProblemText(option, label);
     const QByteArray utf8 = label.toUtf8();
     return QString::fromStdString(
         record::labelProblem(option.toStdString(), {utf8.constData(), std::size_t(utf8.size())}));
@@ -21,9 +40,8 @@ QString labelProblem(const QString &option, const QString &label) {
 CommandLine failure(const QString &text) {
     CommandLine line;
     line.action = CommandLine::Action::Error;
-    line.text =
-        QStringLiteral("ombrevast-lab: %1\nTry 'ombrevast-lab --help' for more information.\n")
-            .arg(text);
+    line.text = QStringLiteral("ombrevast-lab: %1\n%2\n")
+                    .arg(text, CommandLine::tr("Try 'ombrevast-lab --help' for more information."));
     return line;
 }
 
@@ -36,9 +54,23 @@ QString defaultRecordsFolder() {
     return QDir(documents).filePath(QStringLiteral("Ombrevast"));
 }
 
+QString requestedLanguage(const QStringList &arguments) {
+    const QString option = QStringLiteral("--language");
+    QString code;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            break;
+        if (arguments[i] == option && i + 1 < arguments.size())
+            code = arguments[++i];
+        else if (arguments[i].startsWith(option + u'='))
+            code = arguments[i].mid(option.size() + 1);
+    }
+    return code;
+}
+
 CommandLine parseCommandLine(const QStringList &arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(CommandLine::tr(
         "Ombrevast, lab edition: the colour-constancy experiment of ombrevast, with every answer\n"
         "recorded. The records folder is a BIDS dataset; each participant and session has a\n"
         "record sub-<participant>/[ses-<session>/]beh/sub-<participant>[_ses-<session>]_task-\n"
@@ -47,23 +79,40 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         "\n"
         "  ombrevast-lab fit ...   fits the psychometric function to records (see\n"
         "                          ombrevast-lab-fit(1))"));
+    const QString codes = languageCodes().join(QStringLiteral(", "));
+    // The values' names stay ASCII, so that the help's columns line up in
+    // every language.
     const QCommandLineOption participant(
         QStringLiteral("participant"),
-        QStringLiteral("The participant label: ASCII letters and digits only."),
+        CommandLine::tr("The participant label: ASCII letters and digits only."),
         QStringLiteral("label"));
     const QCommandLineOption session(
         QStringLiteral("session"),
-        QStringLiteral("The session label (optional): ASCII letters and digits only."),
+        CommandLine::tr("The session label (optional): ASCII letters and digits only."),
         QStringLiteral("label"));
     const QCommandLineOption folder(
         QStringLiteral("output-dir"),
-        QStringLiteral("The records folder (a BIDS dataset), made if missing (default: %1).")
+        CommandLine::tr("The folder for the records, made if missing (default: %1).")
             .arg(defaultRecordsFolder()),
         QStringLiteral("folder"));
+    const QCommandLineOption language(
+        QStringLiteral("language"),
+        CommandLine::tr(
+            "The language of this program's messages and dialog (%1; default: the system's "
+            "locale, else English).")
+            .arg(codes),
+        QStringLiteral("code"));
+    const QCommandLineOption participantLanguage(
+        QStringLiteral("participant-language"),
+        CommandLine::tr(
+            "The language of the participant's instructions and buttons (%1; default: ja), "
+            "recorded in the sidecar.")
+            .arg(codes),
+        QStringLiteral("code"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Shows this help and exits."));
+                                  CommandLine::tr("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Shows the program's version and exits."));
+                                     CommandLine::tr("Shows the program's version and exits."));
     const QCommandLineOption displayProfile(
         QStringLiteral("display-profile"),
         QStringLiteral("The display's ICC profile (default: the X server's, or sRGB if it has "
@@ -77,8 +126,8 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("The colour around the picture, sRGB as six hexadecimal digits (default: "
                        "the desktop's)."),
         QStringLiteral("RRGGBB"));
-    parser.addOptions(
-        {participant, session, folder, displayProfile, colourManaged, surround, help, version});
+    parser.addOptions({participant, session, folder, language, participantLanguage, displayProfile,
+                       colourManaged, surround, help, version});
 
     if (!parser.parse(QStringList{QStringLiteral("ombrevast-lab")} + arguments))
         return failure(parser.errorText());
@@ -98,12 +147,20 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     }
     if (!parser.positionalArguments().isEmpty())
         return failure(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().front()));
-    for (const QCommandLineOption *option :
-         {&participant, &session, &folder, &displayProfile, &surround})
+            CommandLine::tr("unexpected argument '%1'").arg(parser.positionalArguments().front()));
+    for (const QCommandLineOption *option : {&participant, &session, &folder, &language,
+                                             &participantLanguage, &displayProfile, &surround})
         if (parser.values(*option).size() > 1)
             return failure(
-                QStringLiteral("--%1 is given more than once").arg(option->names().front()));
+                CommandLine::tr("--%1 is given more than once").arg(option->names().front()));
+    for (const QCommandLineOption *option : {&language, &participantLanguage})
+        if (parser.isSet(*option) && !languageCodes().contains(parser.value(*option)))
+            return failure(
+                CommandLine::tr("--%1: '%2' is not a language of this program; give one of %3")
+                    .arg(option->names().front(), parser.value(*option), codes));
+    line.language = parser.value(language);
+    if (parser.isSet(participantLanguage))
+        line.options.participantLanguage = parser.value(participantLanguage);
 
     line.options.participant = parser.value(participant);
     line.options.session = parser.value(session);
@@ -123,7 +180,7 @@ CommandLine parseCommandLine(const QStringList &arguments) {
             return failure(problem);
     }
     if (line.options.folder.isEmpty())
-        return failure(QStringLiteral("--output-dir: empty; give a folder"));
+        return failure(CommandLine::tr("--output-dir: empty; give a folder"));
     line.options.colourManaged = parser.isSet(colourManaged);
     line.colour.displayProfile = parser.value(displayProfile);
     if (parser.isSet(displayProfile) && line.colour.displayProfile.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,9 @@ struct LabOptions {
     QString folder;
     // Whether the pictures are transformed to the display's profile.
     bool colourManaged = false;
+    // The language of the participant's texts: "ja" (the program's own) or
+    // another of languageCodes().
+    QString participantLanguage = QStringLiteral("ja");
 };
 
 // What the command line says of the display's colours.
@@ -25,6 +29,9 @@ struct ColourOptions {
 
 // What the command line asks for.
 struct CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(ombrevast::lab::CommandLine)
+
+public:
     enum class Action {
         Record, // participant given: record at once, no dialog
         Ask,    // no participant: ask in the start dialog, with the rest filled in
@@ -35,6 +42,8 @@ struct CommandLine {
     Action action = Action::Ask;
     LabOptions options;
     ColourOptions colour;
+    // --language: the experimenter's language, empty to follow the system.
+    QString language;
     QString text;
 };
 
@@ -43,7 +52,12 @@ struct CommandLine {
 QString defaultRecordsFolder();
 
 // Reads the arguments after the program name. Labels are checked here, so
-// that a wrong one stops the program before any window or file.
+// that a wrong one stops the program before any window or file. The texts
+// are in the installed translation's language.
 CommandLine parseCommandLine(const QStringList &arguments);
+
+// The value of --language among the arguments, as given (empty without it),
+// so that the translation is chosen before the arguments are read.
+QString requestedLanguage(const QStringList &arguments);
 
 } // namespace ombrevast::lab

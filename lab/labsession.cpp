@@ -1,5 +1,7 @@
 #include "labsession.h"
 
+#include "recordproblem.h"
+
 #include <answer.h>
 #include <levels.h>
 #include <mainwindow.h>
@@ -9,6 +11,8 @@
 namespace ombrevast::lab {
 
 namespace {
+
+constexpr const char *noticeContext = "ombrevast::lab::LabSession";
 
 record::RecordingSetup setupOf(const LabOptions &options, const record::SidecarInfo &sidecar) {
     record::RecordingSetup setup;
@@ -37,6 +41,7 @@ record::Response responseOf(char32_t typed) {
 LabSession::LabSession(const LabOptions &options, const record::SidecarInfo &sidecar,
                        const record::Launch &launch)
     : m_options(options)
+    , m_language(options.participantLanguage)
     , m_launch(launch)
     // A failed flush is told on the flushing thread; the notice changes on this one.
     , m_recording(record::openRecording(
@@ -84,18 +89,32 @@ void LabSession::stepEnded(const trial::StepEnd &step) {
     showStatus(m_recording.recorder->record(row));
 }
 
-QString LabSession::noticeText(const record::RecordStatus &status) const {
-    const QString path = QString::fromStdString(m_recording.tsvPath);
+QString recordNotice(const ParticipantLanguage &language, const QString &path,
+                     const record::RecordStatus &status) {
     if (status.ok())
-        return QStringLiteral(u"自動保存: %1").arg(path);
+        return language
+            .text(noticeContext,
+                  QT_TRANSLATE_NOOP("ombrevast::lab::LabSession", "Saved automatically: %1"))
+            .arg(path);
     // The file is named in the normal notice; the reason is what matters here.
-    QString reason = QString::fromStdString(status.problem);
-    if (const qsizetype at = reason.indexOf(path + QStringLiteral(": ")); at >= 0)
-        reason = reason.mid(at + path.size() + 2);
-    return QStringLiteral(
-               u"記録停止: %1（未記録 %2 件。回答は保持し、書き込めるようになり次第記録します）")
+    const QString problem = QString::fromStdString(status.problem);
+    QString reason = recordFaultText(problem, language.translator());
+    if (reason.isEmpty()) {
+        reason = problem;
+        if (const qsizetype at = reason.indexOf(path + QStringLiteral(": ")); at >= 0)
+            reason = reason.mid(at + path.size() + 2);
+    }
+    return language
+        .text(noticeContext,
+              QT_TRANSLATE_NOOP("ombrevast::lab::LabSession",
+                                "Recording stopped: %1 (%2 not yet recorded; the answers are "
+                                "kept and recorded as soon as writing works again)"))
         .arg(reason)
         .arg(status.pending);
+}
+
+QString LabSession::noticeText(const record::RecordStatus &status) const {
+    return recordNotice(m_language, QString::fromStdString(m_recording.tsvPath), status);
 }
 
 // Only a change touches the label, so that a step while recording works

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commandline.h"
+#include "language.h"
 
 #include <launchtime.h>
 #include <recording.h>
@@ -13,6 +14,11 @@ class MainWindow;
 }
 
 namespace ombrevast::lab {
+
+// The notice under the grid for a status of the record file at `path`, in
+// the participant's language.
+QString recordNotice(const ParticipantLanguage &language, const QString &path,
+                     const record::RecordStatus &status);
 
 // One launch of the lab edition: the record it writes to and the window whose
 // steps it records. Each step that ends on a stimulus becomes a row, handed to
@@ -36,7 +42,7 @@ public:
     void stepEnded(const trial::StepEnd &step) override;
 
     const record::Recording &recording() const { return m_recording; }
-    // The notice's text for a status.
+    // The notice's text for a status, in the participant's language.
     QString noticeText(const record::RecordStatus &status) const;
 
 private:
@@ -44,6 +50,7 @@ private:
     void setNotice(const record::RecordStatus &status);
 
     LabOptions m_options;
+    ParticipantLanguage m_language;
     record::Launch m_launch;
     record::Recording m_recording;
     ui::MainWindow *m_window = nullptr;

@@ -4,6 +4,8 @@
 #include "commandline.h"
 #include "displaycolours.h"
 #include "labsession.h"
+#include "language.h"
+#include "recordproblem.h"
 #include "sidecarinfo.h"
 #include "startdialog.h"
 
@@ -19,10 +21,12 @@
 #include <startup.h>
 #include <xcbconnection.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QTranslator>
 
 #include <algorithm>
 #include <csignal>
@@ -55,11 +59,20 @@ void surviveFileSizeLimit() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-lab::CommandLine readCommandLine(int argc, char **argv) {
+QStringList argumentsOf(int argc, char **argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    return lab::parseCommandLine(arguments);
+    return arguments;
+}
+
+// The experimenter's translation: --language's when it names one, else the
+// system locale's; nullptr for English.
+std::unique_ptr<QTranslator> experimenterTranslator(const QStringList &arguments) {
+    QString code = lab::requestedLanguage(arguments);
+    if (!lab::languageCodes().contains(code))
+        code = lab::systemLanguage();
+    return lab::translatorFor(code);
 }
 
 // Help, the version and a wrong command line end the program before any
@@ -81,11 +94,15 @@ std::optional<int> answeredOnTheCommandLine(const lab::CommandLine &line) {
 }
 
 // What the sidecar says of this launch: the reference picture, the screen
-// and the instructions, read from the window before it shows.
-record::SidecarInfo sidecarFor(const ui::MainWindow &window, const stimuli::PictureSet &pictures) {
-    return lab::sidecarInfo(pictures.reference(), window.screen(),
-                            window.yesInstruction()->text() + u'\n' +
-                                window.noInstruction()->text());
+// and the instructions, read from the window before it shows, in the
+// language they are shown in.
+record::SidecarInfo sidecarFor(const ui::MainWindow &window, const stimuli::PictureSet &pictures,
+                               const QString &language) {
+    record::SidecarInfo info =
+        lab::sidecarInfo(pictures.reference(), window.screen(),
+                         window.yesInstruction()->text() + u'\n' + window.noInstruction()->text());
+    info.instructionsLanguage = language.toStdString();
+    return info;
 }
 
 // The profile of the screen the window opens on, from the X server's root
@@ -107,9 +124,24 @@ public:
     explicit LabStartup(const record::Launch &launch)
         : m_launch(launch) {}
 
+    // The command line is read, and answered, in the experimenter's language,
+    // under an application object of its own that lives only for this.
     std::optional<int> beforeApplication(int argc, char **argv) override {
         surviveFileSizeLimit();
-        m_line = readCommandLine(argc, argv);
+        const QStringList arguments = argumentsOf(argc, argv);
+        // Named as the help names the program, whatever path started it.
+        char name[] = "ombrevast-lab";
+        char *names[] = {name, nullptr};
+        int count = 1;
+        const QCoreApplication commandLine(count, names);
+        m_translator = experimenterTranslator(arguments);
+        if (m_translator)
+            QCoreApplication::installTranslator(m_translator.get());
+        m_line = lab::parseCommandLine(arguments);
+        if (m_translator)
+            QCoreApplication::removeTranslator(m_translator.get());
+        m_participant =
+            std::make_unique<lab::ParticipantLanguage>(m_line.options.participantLanguage);
         if (const std::optional<int> status = answeredOnTheCommandLine(m_line))
             return status;
         return readProfileFile();
@@ -131,6 +163,13 @@ public:
         pictures = m_builtManaged ? m_stored->replaced(managedPictures()) : *m_stored;
         return std::nullopt;
     }
+
+    void afterApplication() override {
+        if (m_translator)
+            QCoreApplication::installTranslator(m_translator.get());
+    }
+
+    const trial::ParticipantTexts &participantTexts() override { return m_participant->texts(); }
 
     std::optional<int> beforeShow(ui::MainWindow &window,
                                   const stimuli::PictureSet &pictures) override {
@@ -210,20 +249,28 @@ private:
     // With a participant on the command line the record opens at once, and a
     // fault ends the program; without one the start dialog asks until the
     // record opens or the experimenter cancels.
-    std::optional<int> openSession(const ui::MainWindow &window,
-                                   const stimuli::PictureSet &pictures) {
-        const record::SidecarInfo sidecar = sidecarFor(window, pictures);
+    std::optional<int> openSession(ui::MainWindow &window, const stimuli::PictureSet &pictures) {
         const QColor desktopFace = window.palette().color(QPalette::Window);
         if (m_line.action == lab::CommandLine::Action::Record) {
+            const record::SidecarInfo sidecar = sidecarFor(window, pictures, m_participant->code());
             if (const QString problem = tryToOpen(m_line.options, sidecar, desktopFace);
                 !problem.isEmpty()) {
-                print(stderr, QStringLiteral("ombrevast-lab: %1\n").arg(problem));
+                print(stderr,
+                      QStringLiteral("ombrevast-lab: %1\n").arg(lab::recordProblemText(problem)));
                 return 2;
             }
             return std::nullopt;
         }
+        // The participant's language chosen in the dialog shows in the window
+        // before the sidecar reads the instructions from it.
         lab::StartDialog dialog(m_line.options, [&](const lab::LabOptions &options) {
-            return tryToOpen(options, sidecar, desktopFace);
+            if (options.participantLanguage != m_participant->code()) {
+                m_participant =
+                    std::make_unique<lab::ParticipantLanguage>(options.participantLanguage);
+                window.setParticipantTexts(m_participant->texts());
+            }
+            return tryToOpen(options, sidecarFor(window, pictures, m_participant->code()),
+                             desktopFace);
         });
         dialog.setDisplayWarnings(QString::fromStdString(m_display->warning()),
                                   lab::farFromSrgbWarning(*m_display));
@@ -233,7 +280,10 @@ private:
     }
 
     const record::Launch m_launch;
+    std::unique_ptr<QTranslator> m_translator;
     lab::CommandLine m_line;
+    // Outlives the window, which shows its texts.
+    std::unique_ptr<lab::ParticipantLanguage> m_participant;
     std::unique_ptr<lab::LabSession> m_session;
     // The display's colours: found once, and the pictures transformed for it
     // once when they are managed.

@@ -1,25 +1,37 @@
 #include "startdialog.h"
 
+#include "language.h"
+#include "recordproblem.h"
+
 #include <labels.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace ombrevast::lab {
 
 namespace {
 
-const QString participantField = QStringLiteral(u"参加者ラベル");
-const QString sessionField = QStringLiteral(u"セッションラベル");
+// Each language by its own name, so that anyone finds theirs.
+QString nativeName(const QString &code) {
+    if (code == QLatin1String(englishCode))
+        return QStringLiteral("English");
+    const QString name = QLocale(code).nativeLanguageName();
+    return name.isEmpty() ? code : name;
+}
 
 bool isLabelCharacter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
@@ -66,19 +78,20 @@ QString breakable(const QString &text) {
 
 QString labelProblemText(const QString &field, const QString &label) {
     if (label.isEmpty())
-        return QStringLiteral(u"%1を入力して下さい。").arg(field);
+        return StartDialog::tr("Enter %1.").arg(field);
     for (qsizetype i = 0; i < label.size(); ++i) {
         if (isLabelCharacter(label[i]))
             continue;
-        const QString shown =
-            label[i] == u' ' ? QStringLiteral(u"空白") : QStringLiteral(u"「%1」").arg(label[i]);
-        return QStringLiteral(u"%1には半角の英字と数字だけが使えます（%2文字目の%3は使えません）。")
+        const QString shown = label[i] == u' ' ? StartDialog::tr("the space")
+                                               : StartDialog::tr("\"%1\"").arg(label[i]);
+        return StartDialog::tr(
+                   "Only ASCII letters and digits may be used in %1 (character %2, %3, cannot be).")
             .arg(field)
             .arg(i + 1)
             .arg(shown);
     }
     if (label.size() > qsizetype(record::maxLabelLength))
-        return QStringLiteral(u"%1が長すぎます（%2文字）。%3文字以内で入力して下さい。")
+        return StartDialog::tr("Too long: %1 has %2 characters; enter at most %3.")
             .arg(field)
             .arg(label.size())
             .arg(record::maxLabelLength);
@@ -88,7 +101,7 @@ QString labelProblemText(const QString &field, const QString &label) {
 StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *parent)
     : QDialog(parent)
     , m_starter(std::move(starter)) {
-    setWindowTitle(QStringLiteral(u"Ombrevast ラボ版\u3000記録の設定"));
+    setWindowTitle(tr("Ombrevast lab edition: recording settings"));
 
     m_participant = new QLineEdit(initial.participant, this);
     m_participant->setObjectName(QStringLiteral("participant"));
@@ -97,26 +110,33 @@ StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *pa
     m_folder = new QLineEdit(initial.folder, this);
     m_folder->setObjectName(QStringLiteral("folder"));
     m_folder->setMinimumWidth(360);
-    auto *browse = new QPushButton(QStringLiteral(u"参照..."), this);
+    auto *browse = new QPushButton(tr("Browse..."), this);
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &StartDialog::chooseFolder);
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder);
     folderRow->addWidget(browse);
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral(u"参加者ラベル（必須）"), m_participant);
-    form->addRow(QStringLiteral(u"セッションラベル（任意）"), m_session);
-    form->addRow(QStringLiteral(u"記録フォルダ"), folderRow);
-    m_colourManaged =
-        new QCheckBox(QStringLiteral(u"刺激を表示装置のプロファイルに合わせて変換する"), this);
+    m_colourManaged = new QCheckBox(tr("Transform the stimuli to the display's profile"), this);
     m_colourManaged->setObjectName(QStringLiteral("colourManaged"));
     m_colourManaged->setChecked(initial.colourManaged);
     connect(m_colourManaged, &QCheckBox::toggled, this, &StartDialog::showDisplayWarnings);
-    form->addRow(QStringLiteral(u"色の管理"), m_colourManaged);
+    m_participantLanguage = new QComboBox(this);
+    m_participantLanguage->setObjectName(QStringLiteral("participantLanguage"));
+    for (const QString &code : languageCodes())
+        m_participantLanguage->addItem(nativeName(code), code);
+    m_participantLanguage->setCurrentIndex(
+        std::max(0, m_participantLanguage->findData(initial.participantLanguage)));
 
-    auto *hint = new QLabel(
-        QStringLiteral(u"ラベルは半角の英字と数字だけで入力して下さい（例: 01, P7）。"), this);
+    auto *form = new QFormLayout;
+    form->addRow(tr("Participant label (required)"), m_participant);
+    form->addRow(tr("Session label (optional)"), m_session);
+    form->addRow(tr("Records folder"), folderRow);
+    form->addRow(tr("Participant's language"), m_participantLanguage);
+    form->addRow(tr("Colour management"), m_colourManaged);
+
+    auto *hint =
+        new QLabel(tr("Enter the labels in ASCII letters and digits only (e.g. 01, P7)."), this);
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("problem"));
     m_problem->setWordWrap(true);
@@ -141,9 +161,9 @@ StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *pa
     m_displayWarning->setVisible(false);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_start = buttons->addButton(QStringLiteral(u"開始"), QDialogButtonBox::AcceptRole);
+    m_start = buttons->addButton(tr("Start"), QDialogButtonBox::AcceptRole);
     m_start->setDefault(true);
-    buttons->addButton(QStringLiteral(u"キャンセル"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &StartDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &StartDialog::reject);
 
@@ -162,21 +182,24 @@ LabOptions StartDialog::options() const {
     chosen.session = m_session->text();
     chosen.folder = m_folder->text().trimmed();
     chosen.colourManaged = m_colourManaged->isChecked();
+    chosen.participantLanguage = m_participantLanguage->currentData().toString();
     return chosen;
 }
 
 void StartDialog::accept() {
     const LabOptions chosen = options();
-    if (QString problem = labelProblemText(participantField, chosen.participant);
+    if (QString problem = labelProblemText(tr("the participant label"), chosen.participant);
         !problem.isEmpty())
         return showProblem(problem, m_participant);
     if (!chosen.session.isEmpty())
-        if (QString problem = labelProblemText(sessionField, chosen.session); !problem.isEmpty())
+        if (QString problem = labelProblemText(tr("the session label"), chosen.session);
+            !problem.isEmpty())
             return showProblem(problem, m_session);
     if (chosen.folder.isEmpty())
-        return showProblem(QStringLiteral(u"記録フォルダを入力して下さい。"), m_folder);
+        return showProblem(tr("Enter the records folder."), m_folder);
     if (const QString problem = m_starter(chosen); !problem.isEmpty())
-        return showProblem(QStringLiteral(u"記録を始められません: %1").arg(problem), m_folder);
+        return showProblem(tr("Cannot start the record: %1").arg(recordProblemText(problem)),
+                           m_folder);
     QDialog::accept();
 }
 
@@ -194,7 +217,7 @@ void StartDialog::showProblem(const QString &problem, QLineEdit *field) {
 
 void StartDialog::chooseFolder() {
     const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral(u"記録フォルダ"), m_folder->text());
+        QFileDialog::getExistingDirectory(this, tr("Records folder"), m_folder->text());
     if (!folder.isEmpty())
         m_folder->setText(folder);
 }
@@ -208,9 +231,9 @@ void StartDialog::setDisplayWarnings(const QString &always, const QString &unles
 void StartDialog::showDisplayWarnings() {
     QStringList warnings;
     if (!m_warnAlways.isEmpty())
-        warnings.append(QStringLiteral(u"表示装置の色: %1").arg(m_warnAlways));
+        warnings.append(tr("Display colours: %1").arg(m_warnAlways));
     if (!m_warnUnlessManaged.isEmpty() && !m_colourManaged->isChecked())
-        warnings.append(QStringLiteral(u"表示装置の色: %1").arg(m_warnUnlessManaged));
+        warnings.append(tr("Display colours: %1").arg(m_warnUnlessManaged));
     m_displayWarning->setText(warnings.join(u'\n'));
     m_displayWarning->setVisible(!warnings.isEmpty());
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,7 @@ public:
     QLineEdit *participantEdit() const { return m_participant; }
     QLineEdit *sessionEdit() const { return m_session; }
     QLineEdit *folderEdit() const { return m_folder; }
+    QComboBox *participantLanguageBox() const { return m_participantLanguage; }
     QPushButton *startButton() const { return m_start; }
     QLabel *problemLabel() const { return m_problem; }
     QCheckBox *colourManagedBox() const { return m_colourManaged; }
@@ -52,6 +54,7 @@ private:
     QLineEdit *m_participant = nullptr;
     QLineEdit *m_session = nullptr;
     QLineEdit *m_folder = nullptr;
+    QComboBox *m_participantLanguage = nullptr;
     QPushButton *m_start = nullptr;
     QLabel *m_problem = nullptr;
     QCheckBox *m_colourManaged = nullptr;
@@ -61,7 +64,7 @@ private:
 };
 
 // What is wrong with a label, in the dialog's words; empty when it is fine.
-// `field` names the field ("参加者ラベル").
+// `field` names the field ("the participant label", or an option).
 QString labelProblemText(const QString &field, const QString &label);
 
 } // namespace ombrevast::lab

@@ -130,6 +130,8 @@ std::string sidecarJson(const SidecarInfo &info) {
     sidecar["TaskName"] = "colourconstancy";
     sidecar["TaskDescription"] = taskDescription;
     sidecar["Instructions"] = info.instructions;
+    if (!info.instructionsLanguage.empty())
+        sidecar["InstructionsLanguage"] = info.instructionsLanguage;
     for (const Column &column : columns())
         sidecar[std::string(column.name)] = columnDescription(column);
     sidecar["SoftwareName"] = info.programName;

@@ -59,6 +59,8 @@ struct SidecarInfo {
     std::string instructions;
     // The display's colours, for the lab edition's records.
     std::optional<DisplayColourInfo> display;
+    // The language they are shown in (e.g. "ja", "en"); empty: not said.
+    std::string instructionsLanguage;
 };
 
 // The JSON sidecar: the task, every column (LongName, Description, Levels,

@@ -19,14 +19,26 @@ std::string_view columnTitle(int levelIndex) {
 
 } // namespace
 
-TrialSequence::TrialSequence(WindowView &view, RandomSource &random)
+TrialSequence::TrialSequence(WindowView &view, RandomSource &random, const ParticipantTexts &texts)
     : m_view(view)
-    , m_random(random) {}
+    , m_random(random)
+    , m_texts(texts) {}
+
+void TrialSequence::setTexts(const ParticipantTexts &texts) {
+    m_texts = texts;
+    m_view.setCell(0, responseRow, m_texts.responseRowTitle);
+    if (m_step == 0)
+        m_view.setCaption(Control::StepLabel, m_texts.referencePicture);
+    else if (m_step > levelCount)
+        m_view.setCaption(Control::StepLabel, m_texts.runFinished);
+    m_view.setCaption(Control::StartButton,
+                      stimulusOnShow() ? m_texts.runInProgress : m_texts.startRun);
+}
 
 void TrialSequence::start() {
     m_random.randomize();
     shuffle();
-    m_view.setCell(0, responseRow, texts::responseRowTitle);
+    m_view.setCell(0, responseRow, m_texts.responseRowTitle);
     for (int k = 1; k <= levelCount; ++k)
         m_view.setCell(k, headerRow, columnTitle(k));
     m_view.makeActive(Control::StartButton);
@@ -37,7 +49,7 @@ void TrialSequence::shuffle() {
     for (int p = 1; p <= levelCount; ++p)
         m_view.setCaption(orderLabel(p), std::to_string(m_order[p]));
     m_step = 0;
-    m_view.setCaption(Control::StepLabel, texts::referencePicture);
+    m_view.setCaption(Control::StepLabel, m_texts.referencePicture);
     m_view.showPicture(Picture::reference());
 }
 
@@ -74,7 +86,7 @@ void TrialSequence::stepEnded(char32_t typed) {
 }
 
 void TrialSequence::stepOn() {
-    m_view.setCaption(Control::StartButton, texts::runInProgress);
+    m_view.setCaption(Control::StartButton, m_texts.runInProgress);
     ++m_step;
     m_view.setVisible(Control::NextRunButton, false);
     m_view.setCaption(Control::StepLabel, std::to_string(m_step));
@@ -82,8 +94,8 @@ void TrialSequence::stepOn() {
         m_view.showPicture(Picture::level(m_order[m_step]));
     if (m_step > levelCount) {
         m_view.showPicture(Picture::reference());
-        m_view.setCaption(Control::StepLabel, texts::runFinished);
-        m_view.setCaption(Control::StartButton, texts::startRun);
+        m_view.setCaption(Control::StepLabel, m_texts.runFinished);
+        m_view.setCaption(Control::StartButton, m_texts.startRun);
         m_view.setVisible(Control::NextRunButton, true);
         m_view.makeActive(Control::NextRunButton);
     }
@@ -106,7 +118,7 @@ void TrialSequence::respond(char32_t typed) {
 
 void TrialSequence::nextRun() {
     shuffle();
-    m_view.setCell(0, responseRow, texts::responseRowTitle);
+    m_view.setCell(0, responseRow, m_texts.responseRowTitle);
     for (int k = 1; k <= levelCount; ++k)
         m_view.setCell(k, responseRow, {});
     m_view.setVisible(Control::NextRunButton, false);

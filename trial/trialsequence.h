@@ -1,5 +1,6 @@
 #pragma once
 
+#include "participanttexts.h"
 #include "randomsource.h"
 #include "stepobserver.h"
 #include "windowview.h"
@@ -20,7 +21,8 @@ class TrialSequence {
 public:
     static constexpr int levelCount = stimuli::kLevelCount;
 
-    TrialSequence(WindowView &view, RandomSource &random);
+    TrialSequence(WindowView &view, RandomSource &random,
+                  const ParticipantTexts &texts = programTexts);
     TrialSequence(const TrialSequence &) = delete;
     TrialSequence &operator=(const TrialSequence &) = delete;
 
@@ -40,6 +42,12 @@ public:
     // Steps taken in this run: 0 before the first stimulus, 14 or more once over.
     std::int32_t step() const { return m_step; }
 
+    // Shows `texts` from now on: the step text at once, the captions at their
+    // next change. Meant for before the first step, while the reference
+    // picture is on show.
+    void setTexts(const ParticipantTexts &texts);
+    const ParticipantTexts &texts() const { return m_texts; }
+
     // Tells `observer` (or no one, with nullptr) of every step that ends on a stimulus.
     void setStepObserver(StepObserver *observer) { m_observer = observer; }
 
@@ -51,6 +59,7 @@ private:
 
     WindowView &m_view;
     RandomSource &m_random;
+    ParticipantTexts m_texts;
     // Starts with -1 marks, not garbage: nothing reads it before start() anyway.
     std::array<std::int32_t, levelCount + 1> m_order{-1, -1, -1, -1, -1, -1, -1,
                                                      -1, -1, -1, -1, -1, -1, -1};

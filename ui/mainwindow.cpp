@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace ombrevast::ui {
 
@@ -57,15 +58,19 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QRect &geometry
 
 MainWindow::MainWindow(const stimuli::PictureSet &pictures, trial::RandomSource &random,
                        QWidget *parent)
+    : MainWindow(pictures, random, trial::programTexts, parent) {}
+
+MainWindow::MainWindow(const stimuli::PictureSet &pictures, trial::RandomSource &random,
+                       const trial::ParticipantTexts &texts, QWidget *parent)
     : QWidget(parent)
     , m_router(new KeyRouter(*this))
-    , m_trial(*this, random) {
+    , m_trial(*this, random, texts) {
     setObjectName(QStringLiteral("Form1"));
     createWindow();
     createPictures(pictures);
-    createLabels();
-    createButtons();
-    createGrid();
+    createLabels(texts);
+    createButtons(texts);
+    createGrid(texts);
     bindEvents();
     m_trial.start();
 }
@@ -123,7 +128,7 @@ void MainWindow::createPictures(const stimuli::PictureSet &pictures) {
     m_stimulusView->keepOnServer(shown);
 }
 
-void MainWindow::createLabels() {
+void MainWindow::createLabels(const trial::ParticipantTexts &texts) {
     // The order labels lie inside the grid's cell area. The grid is created
     // after them and so lies above them: they receive the order, and it is
     // never seen.
@@ -139,17 +144,15 @@ void MainWindow::createLabels() {
     }
     m_stepLabel = makeLabel(m_client, "Label14", layout::stepLabel, QStringLiteral("0"));
     m_stepLabel->setAccessibleDescription(QStringLiteral("Step counter"));
-    m_yesInstruction = makeLabel(m_client, "Label15", layout::yesInstruction,
-                                 fromUtf8(trial::texts::yesInstruction));
-    m_noInstruction = makeLabel(m_client, "Label16", layout::noInstruction,
-                                fromUtf8(trial::texts::noInstruction));
-    m_saveNotice =
-        makeLabel(m_client, "Label17", layout::saveNotice, fromUtf8(trial::texts::noAutoSave));
+    m_yesInstruction =
+        makeLabel(m_client, "Label15", layout::yesInstruction, fromUtf8(texts.yesInstruction));
+    m_noInstruction =
+        makeLabel(m_client, "Label16", layout::noInstruction, fromUtf8(texts.noInstruction));
+    m_saveNotice = makeLabel(m_client, "Label17", layout::saveNotice, fromUtf8(texts.noAutoSave));
 }
 
-void MainWindow::createButtons() {
-    m_closeButton =
-        makeButton(m_client, "BitBtn1", layout::closeButton, trial::texts::closeCaption);
+void MainWindow::createButtons(const trial::ParticipantTexts &texts) {
+    m_closeButton = makeButton(m_client, "BitBtn1", layout::closeButton, texts.closeCaption);
     m_closeButton->setIcon(closeGlyphIcon());
     m_closeButton->setIconSize(layout::closeGlyph);
     // The caption's &C still underlines the C, but Qt's own mnemonic would
@@ -157,7 +160,7 @@ void MainWindow::createButtons() {
     // at once, for C and c with or without Alt.
     m_closeButton->setShortcut(QKeySequence());
     // The caption the trial sequence puts back at the end of every run.
-    m_startButton = makeButton(m_client, "BitBtn2", layout::startButton, trial::texts::startRun);
+    m_startButton = makeButton(m_client, "BitBtn2", layout::startButton, texts.startRun);
     m_resetButton =
         makeButton(m_client, "Button1", layout::resetButton, trial::texts::resetCaption);
     m_resetButton->setVisible(false);
@@ -165,16 +168,15 @@ void MainWindow::createButtons() {
         m_router->watch(button);
 }
 
-void MainWindow::createGrid() {
+void MainWindow::createGrid(const trial::ParticipantTexts &texts) {
     m_answerGrid = new StringGrid(m_client);
     m_answerGrid->setObjectName(QStringLiteral("StringGrid1"));
     m_answerGrid->setGeometry(layout::answerGrid);
-    m_answerGrid->setAccessibleName(fromUtf8(trial::texts::responseRowTitle));
+    m_answerGrid->setAccessibleName(fromUtf8(texts.responseRowTitle));
     m_router->watch(m_answerGrid);
 
     // Created last, so it lies above the start button and covers it completely when shown.
-    m_nextRunButton =
-        makeButton(m_client, "BitBtn3", layout::nextRunButton, trial::texts::nextRunCaption);
+    m_nextRunButton = makeButton(m_client, "BitBtn3", layout::nextRunButton, texts.nextRunCaption);
     m_nextRunButton->setVisible(false);
     m_router->watch(m_nextRunButton);
 }
@@ -184,6 +186,22 @@ void MainWindow::bindEvents() {
     connect(m_startButton, &QPushButton::clicked, this, &MainWindow::startButtonClicked);
     connect(m_nextRunButton, &QPushButton::clicked, this, &MainWindow::nextRunButtonClicked);
     connect(m_resetButton, &QPushButton::clicked, this, &MainWindow::resetButtonClicked);
+}
+
+void MainWindow::setParticipantTexts(const trial::ParticipantTexts &texts) {
+    // Each label keeps its left edge and sizes itself to the new text.
+    for (auto [label, text] : {std::pair{m_yesInstruction, texts.yesInstruction},
+                               std::pair{m_noInstruction, texts.noInstruction},
+                               std::pair{m_saveNotice, texts.noAutoSave}}) {
+        label->setText(fromUtf8(text));
+        label->adjustSize();
+    }
+    m_nextRunButton->setText(fromUtf8(texts.nextRunCaption));
+    m_closeButton->setText(fromUtf8(texts.closeCaption));
+    // As when the button was made: KeyRouter, not Qt's mnemonic, clicks it.
+    m_closeButton->setShortcut(QKeySequence());
+    m_answerGrid->setAccessibleName(fromUtf8(texts.responseRowTitle));
+    m_trial.setTexts(texts);
 }
 
 void MainWindow::characterTyped(char32_t character) {

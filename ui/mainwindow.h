@@ -4,6 +4,7 @@
 #include "stringgrid.h"
 
 #include <levels.h>
+#include <participanttexts.h>
 #include <randomsource.h>
 #include <trialsequence.h>
 #include <windowview.h>
@@ -52,6 +53,10 @@ public:
     // random source must outlive the window.
     MainWindow(const stimuli::PictureSet &pictures, trial::RandomSource &random,
                QWidget *parent = nullptr);
+    // The same window showing another set of participant texts, whose
+    // strings must outlive it.
+    MainWindow(const stimuli::PictureSet &pictures, trial::RandomSource &random,
+               const trial::ParticipantTexts &texts, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Event handlers, one trial operation each.
@@ -69,6 +74,9 @@ public:
     using QWidget::setVisible;
 
     const trial::TrialSequence &trial() const { return m_trial; }
+    // Shows other participant texts before the first step (see
+    // TrialSequence::setTexts); the controls keep their places.
+    void setParticipantTexts(const trial::ParticipantTexts &texts);
     // Tells `observer` of every step that ends on a stimulus (see TrialSequence).
     void setStepObserver(trial::StepObserver *observer) { m_trial.setStepObserver(observer); }
     // Scrolls the client area so that a control is in view.
@@ -97,9 +105,9 @@ public:
 private:
     void createWindow();
     void createPictures(const stimuli::PictureSet &pictures);
-    void createLabels();
-    void createButtons();
-    void createGrid();
+    void createLabels(const trial::ParticipantTexts &texts);
+    void createButtons(const trial::ParticipantTexts &texts);
+    void createGrid(const trial::ParticipantTexts &texts);
     void bindEvents();
     QWidget *controlWidget(trial::Control control) const;
 

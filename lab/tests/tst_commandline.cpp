@@ -14,6 +14,8 @@ class CommandLineTest : public QObject {
 private slots:
     void parses_data();
     void parses();
+    void languages_data();
+    void languages();
     void defaultFolderIsUnderDocuments();
     void colourOptions_data();
     void colourOptions();
@@ -84,6 +86,51 @@ void CommandLineTest::parses() {
     QVERIFY2(line.text.contains(expected), qPrintable(line.text));
     if (action == CommandLine::Action::Error)
         QVERIFY(line.text.endsWith(u'\n'));
+}
+
+// The two languages: the experimenter's (empty: the system's) and the
+// participant's (Japanese unless chosen), or the error for a code with no file.
+void CommandLineTest::languages_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("participantLanguage");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("neither") << QStringList{} << ""
+                             << "ja"
+                             << "";
+    QTest::newRow("both") << QStringList{"--language", "ja", "--participant-language=en"} << "ja"
+                          << "en"
+                          << "";
+    QTest::newRow("experimenter English, participant Japanese")
+        << QStringList{"--language=en", "--participant-language", "ja"} << "en"
+        << "ja"
+        << "";
+    QTest::newRow("no such language")
+        << QStringList{"--participant-language", "de"} << ""
+        << "ja"
+        << "--participant-language: 'de' is not a language of this program; give one of en, ja";
+    QTest::newRow("a language given twice")
+        << QStringList{"--language", "en", "--language", "ja"} << ""
+        << "ja"
+        << "--language is given more than once";
+}
+
+void CommandLineTest::languages() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, language);
+    QFETCH(QString, participantLanguage);
+    QFETCH(QString, error);
+    const CommandLine line = parseCommandLine(arguments);
+    if (!error.isEmpty()) {
+        QCOMPARE(line.action, CommandLine::Action::Error);
+        QVERIFY2(line.text.contains(error), qPrintable(line.text));
+        return;
+    }
+    QCOMPARE(line.action, CommandLine::Action::Ask);
+    QCOMPARE(line.language, language);
+    QCOMPARE(line.options.participantLanguage, participantLanguage);
+    // Read before the arguments, to translate what parsing them says.
+    QCOMPARE(ombrevast::lab::requestedLanguage(arguments), language);
 }
 
 void CommandLineTest::defaultFolderIsUnderDocuments() {

@@ -2,6 +2,9 @@
 // any window: the command line and a record that cannot be opened.
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +21,10 @@ private slots:
     void helpAndVersion_data();
     void helpAndVersion();
     void noRuntimeFolderLeftBehind();
+    void recordsTheParticipantsLanguage_data();
+    void recordsTheParticipantsLanguage();
+    void followsTheLocale_data();
+    void followsTheLocale();
 };
 
 namespace {
@@ -34,7 +41,11 @@ struct Runtime {
     QString tmpdir;
 };
 
-Result run(const QStringList &arguments, const QString &home, const Runtime &session = {}) {
+// The locale's variables as the session sets them; none by default.
+using Locale = QMap<QString, QString>;
+
+Result run(const QStringList &arguments, const QString &home, const Runtime &session = {},
+           const Locale &locale = {}) {
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess process;
@@ -48,6 +59,10 @@ Result run(const QStringList &arguments, const QString &home, const Runtime &ses
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_DOCUMENTS_DIR"), home + QStringLiteral("/Documents"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        env.remove(QLatin1String(name));
+    for (auto [name, value] : locale.asKeyValueRange())
+        env.insert(name, value);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(OMBREVAST_LAB), arguments);
     // A window would wait for the user: a process still running is a failure.
@@ -184,6 +199,109 @@ void LabProcessTest::noRuntimeFolderLeftBehind() {
     QVERIFY2(!result.err.contains(QStringLiteral("XDG_RUNTIME_DIR")), qPrintable(result.err));
     QCOMPARE(contents(tmpdir.path()), QStringList());
     QCOMPARE(contents(home.path()), QStringList());
+}
+
+// The help and the errors in the language the locale asks for, as Qt reads
+// it, English where no translation fits; --language chooses over the locale.
+void LabProcessTest::followsTheLocale_data() {
+    QTest::addColumn<Locale>("locale");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output"); // the start of standard output, or of standard error
+
+    const QString usage = QStringLiteral("Usage: ombrevast-lab [options]\n");
+    const QString japanese = QStringLiteral(u"使い方: ombrevast-lab [オプション]\n");
+    const QStringList help{"--help"};
+    QTest::newRow("no locale") << Locale{} << help << 0 << usage;
+    QTest::newRow("LANG ja") << Locale{{"LANG", "ja_JP.UTF-8"}} << help << 0 << japanese;
+    QTest::newRow("LANG en") << Locale{{"LANG", "en_US.UTF-8"}} << help << 0 << usage;
+    QTest::newRow("LANG de: no translation")
+        << Locale{{"LANG", "de_DE.UTF-8"}} << help << 0 << usage;
+    QTest::newRow("LC_MESSAGES over LANG")
+        << Locale{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}} << help << 0 << japanese;
+    QTest::newRow("LC_ALL over LC_MESSAGES")
+        << Locale{{"LC_MESSAGES", "en_US.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}} << help << 0
+        << japanese;
+    QTest::newRow("LANGUAGE over LANG")
+        << Locale{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja"}} << help << 0 << japanese;
+    QTest::newRow("LANGUAGE en over LANG ja")
+        << Locale{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "en"}} << help << 0 << usage;
+    QTest::newRow("LANGUAGE: the first with a translation")
+        << Locale{{"LANGUAGE", "fr:ja:en"}} << help << 0 << japanese;
+    QTest::newRow("--language en over the locale")
+        << Locale{{"LANG", "ja_JP.UTF-8"}} << QStringList{"--language", "en", "--help"} << 0
+        << usage;
+    QTest::newRow("--language=ja over the locale")
+        << Locale{{"LANG", "en_US.UTF-8"}} << QStringList{"--language=ja", "--help"} << 0
+        << japanese;
+    QTest::newRow("a wrong label in Japanese")
+        << Locale{{"LANG", "ja_JP.UTF-8"}}
+        << QStringList{"--participant", "0_1", "--output-dir", "/nonexistent"} << 2
+        << QStringLiteral(u"ombrevast-lab: --participantには半角の英字と数字だけが使えます"
+                          u"（2文字目の「_」は使えません）。\n詳しくは「ombrevast-lab --help」を"
+                          u"実行して下さい。\n");
+    QTest::newRow("an unknown option in Japanese")
+        << Locale{} << QStringList{"--language", "ja", "--outputdir", "x"} << 2
+        << QStringLiteral(u"ombrevast-lab: 不明なオプション「outputdir」です。\n");
+    QTest::newRow("a language with no file")
+        << Locale{} << QStringList{"--participant-language", "fr", "--participant", "01"} << 2
+        << QStringLiteral("ombrevast-lab: --participant-language: 'fr' is not a language of "
+                          "this program; give one of en, ja\n");
+}
+
+void LabProcessTest::followsTheLocale() {
+    QFETCH(Locale, locale);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, output);
+    QTemporaryDir home;
+    const Result result = run(arguments, home.path(), {}, locale);
+    QCOMPARE(result.status, status);
+    const QString &shown = status == 0 ? result.out : result.err;
+    QVERIFY2(shown.startsWith(output), qPrintable(shown));
+    QCOMPARE(contents(home.path()), QStringList());
+}
+// The participant's language, from the command line, is shown and recorded
+// in the sidecar: the instructions as shown and the language's code.
+void LabProcessTest::recordsTheParticipantsLanguage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("instructions");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English")
+        << QStringList{"--participant-language", "en"}
+        << "If the strawberries look cyan (light blue), press the Y key.\n"
+           "If the strawberries do not look cyan (light blue), press the N key."
+        << "en";
+    QTest::newRow("Japanese by default")
+        << QStringList{}
+        << QStringLiteral(
+               u"イチゴがシアン色（水色）に見える場合は、 Y\u3000のキーを押して下さい。\n"
+               u"イチゴがシアン色（水色）に見えない場合は、 N\u3000のキーを押して下さい。")
+        << "ja";
+}
+
+void LabProcessTest::recordsTheParticipantsLanguage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, instructions);
+    QFETCH(QString, language);
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(OMBREVAST_LAB),
+                  arguments + QStringList{"--participant", "01", "--output-dir", home.path()});
+    // The sidecar is written once the record opens, before the window shows.
+    const QString sidecar = home.path() + QStringLiteral("/sub-01_task-colourconstancy_beh.json");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(sidecar), 20000);
+    process.kill();
+    process.waitForFinished();
+    QFile file(sidecar);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(json.value("Instructions").toString(), instructions);
+    QCOMPARE(json.value("InstructionsLanguage").toString(), language);
 }
 
 QTEST_GUILESS_MAIN(LabProcessTest)

@@ -1,14 +1,20 @@
 #include <folders.h>
 #include <labels.h>
+#include <language.h>
 #include <recorderror.h>
 #include <startdialog.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 using ombrevast::lab::LabOptions;
 using ombrevast::lab::StartDialog;
@@ -17,14 +23,28 @@ class StartDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
+    void speaksTheLanguage_data();
+    void speaksTheLanguage();
     void refusesUntilCorrected_data();
     void refusesUntilCorrected();
     void longProblemsWrapInPlace_data();
     void longProblemsWrapInPlace();
     void escapeCancels();
     void colourChoiceAndWarnings();
+    void participantLanguageByKeys_data();
+    void participantLanguageByKeys();
 
 private:
+    // The dialog's language, as the program installs it.
+    void speak(const QString &code) {
+        cleanup();
+        m_translator = ombrevast::lab::translatorFor(code);
+        if (m_translator)
+            QCoreApplication::installTranslator(m_translator.get());
+    }
+    std::unique_ptr<QTranslator> m_translator;
+
     // Key events that carry each character as their text, as an input method
     // delivers characters beyond Latin-1.
     static void type(QWidget *widget, const QString &text) {
@@ -42,43 +62,112 @@ private:
     }
 };
 
+void StartDialogTest::cleanup() {
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+    m_translator.reset();
+}
+
+void StartDialogTest::speaksTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("English") << "en"
+                             << "Ombrevast lab edition: recording settings"
+                             << "Start";
+    QTest::newRow("Japanese") << "ja" << u"Ombrevast ラボ版\u3000記録の設定"_qs << u"開始"_qs;
+}
+
+void StartDialogTest::speaksTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QFETCH(QString, start);
+    speak(language);
+    const StartDialog dialog({"", "", "/records"}, [](const LabOptions &) { return QString(); });
+    QCOMPARE(dialog.windowTitle(), title);
+    QCOMPARE(dialog.startButton()->text(), start);
+}
+
 void StartDialogTest::refusesUntilCorrected_data() {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("participant");
     QTest::addColumn<QString>("session");
+    // What the record says when it cannot start; empty when it starts.
+    QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("problem");
 
-    QTest::newRow("empty participant") << ""
+    QTest::newRow("empty participant") << "ja"
+                                       << ""
+                                       << ""
                                        << "" << u"参加者ラベルを入力して下さい。"_qs;
     QTest::newRow("hyphen")
+        << "ja"
         << "P-7"
         << ""
+        << ""
         << u"参加者ラベルには半角の英字と数字だけが使えます（2文字目の「-」は使えません）。"_qs;
-    QTest::newRow("full-width digit") << u"P７"_qs << "" << u"2文字目の「７」"_qs;
-    QTest::newRow("space in session") << "P7"
-                                      << "1 2" << u"セッションラベルには"_qs;
+    QTest::newRow("full-width digit") << "ja" << u"P７"_qs << ""
+                                      << "" << u"2文字目の「７」"_qs;
+    QTest::newRow("space in session") << "ja"
+                                      << "P7"
+                                      << "1 2"
+                                      << "" << u"セッションラベルには"_qs;
+    QTest::newRow("the record cannot start") << "ja"
+                                             << "P7"
+                                             << ""
+                                             << "no room" << u"記録を始められません: no room"_qs;
+    const QString tooLong = QString::fromLocal8Bit(std::strerror(ENAMETOOLONG));
+    QTest::newRow("a system fault in Japanese")
+        << "ja"
+        << "P7"
+        << ""
+        << "cannot open the record file /records/x.tsv: " + tooLong
+        << u"記録を始められません: 記録ファイル /records/x.tsv を開けません。名前が長すぎます。 ("_qs +
+               tooLong + u')';
+    QTest::newRow("empty participant, English") << "en"
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "Enter the participant label.";
+    QTest::newRow("hyphen, English")
+        << "en"
+        << "P-7"
+        << ""
+        << ""
+        << "Only ASCII letters and digits may be used in the participant label (character 2, "
+           "\"-\", cannot be).";
+    QTest::newRow("a system fault in English")
+        << "en"
+        << "P7"
+        << ""
+        << "cannot open the record file /records/x.tsv: " + tooLong
+        << "Cannot start the record: cannot open the record file /records/x.tsv: " + tooLong;
     QTest::newRow("240-character participant")
-        << QString(240, u'a') << ""
+        << "ja" << QString(240, u'a') << ""
+        << ""
         << QStringLiteral(u"参加者ラベルが長すぎます（240文字）。%1文字以内で入力して下さい。")
                .arg(ombrevast::record::maxLabelLength);
     QTest::newRow("session one too long")
-        << "P7" << QString(ombrevast::record::maxLabelLength + 1, u'1')
+        << "ja"
+        << "P7" << QString(ombrevast::record::maxLabelLength + 1, u'1') << ""
         << QStringLiteral(u"セッションラベルが長すぎます（%1文字）")
                .arg(ombrevast::record::maxLabelLength + 1);
-    QTest::newRow("the record cannot start") << "P7"
-                                             << "" << u"記録を始められません: no room"_qs;
 }
 
 // Typed with real key events; Enter presses the start button.
 void StartDialogTest::refusesUntilCorrected() {
+    QFETCH(QString, language);
     QFETCH(QString, participant);
     QFETCH(QString, session);
+    QFETCH(QString, refusal);
     QFETCH(QString, problem);
+    speak(language);
 
     QList<LabOptions> tried;
-    bool refuse = problem.contains(u"記録を始められません");
+    bool refuse = !refusal.isEmpty();
     StartDialog dialog({"", "", "/records"}, [&](const LabOptions &options) {
         tried.append(options);
-        return refuse ? QStringLiteral("no room") : QString();
+        return refuse ? refusal : QString();
     });
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -220,6 +309,51 @@ void StartDialogTest::colourChoiceAndWarnings() {
     quiet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&quiet));
     QVERIFY(!quiet.displayWarningLabel()->isVisible());
+}
+
+// The participant's language is chosen with the keys in its box; the
+// command line's choice is where it starts.
+void StartDialogTest::participantLanguageByKeys_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("untouched") << "ja" << QList<int>{} << "ja" << u"日本語"_qs;
+    QTest::newRow("up to English") << "ja" << QList<int>{Qt::Key_Up} << "en"
+                                   << "English";
+    QTest::newRow("home") << "ja" << QList<int>{Qt::Key_Home} << "en"
+                          << "English";
+    QTest::newRow("from English, down") << "en" << QList<int>{Qt::Key_Down} << "ja" << u"日本語"_qs;
+    QTest::newRow("from the command line") << "en" << QList<int>{} << "en"
+                                           << "English";
+}
+
+void StartDialogTest::participantLanguageByKeys() {
+    QFETCH(QString, initial);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, chosen);
+    QFETCH(QString, shown);
+    LabOptions initialOptions{"P7", "", "/records"};
+    initialOptions.participantLanguage = initial;
+    QList<LabOptions> tried;
+    StartDialog dialog(initialOptions, [&](const LabOptions &options) {
+        tried.append(options);
+        return QString();
+    });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Tab by Tab from the participant field to the language box.
+    QComboBox *box = dialog.participantLanguageBox();
+    for (int tabs = 0; QApplication::focusWidget() != box && tabs < 8; ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box);
+    for (int key : keys)
+        QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->currentText(), shown);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(tried.size(), 1);
+    QCOMPARE(tried.back().participantLanguage, chosen);
 }
 
 QTEST_MAIN(StartDialogTest)

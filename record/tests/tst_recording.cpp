@@ -204,4 +204,22 @@ TEST(Recording, ATextThatIsNotUtf8CreatesNothing) {
 }
 
 } // namespace
+// The instructions' language is recorded beside them when it is said.
+TEST(Recording, TheInstructionsLanguageIsRecordedWhenGiven) {
+    for (const std::string language : {"en", ""}) {
+        TempFolder temp;
+        RecordingSetup setup = setupIn(temp.path());
+        setup.sidecar.instructions = "If the strawberries look cyan (light blue), press the Y key.";
+        setup.sidecar.instructionsLanguage = language;
+        const Recording recording = openRecording(setup, Launch::now());
+        const QJsonObject sidecar =
+            QJsonDocument::fromJson(QByteArray::fromStdString(readFile(recording.jsonPath)))
+                .object();
+        EXPECT_EQ(sidecar.value("Instructions").toString().toStdString(),
+                  setup.sidecar.instructions);
+        EXPECT_EQ(sidecar.contains("InstructionsLanguage"), !language.empty());
+        EXPECT_EQ(sidecar.value("InstructionsLanguage").toString().toStdString(), language);
+    }
+}
+
 } // namespace ombrevast::record

@@ -1,0 +1,308 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Usage: %1</source>
+        <translation>使い方: %1</translation>
+    </message>
+    <message>
+        <source>[options]</source>
+        <translation>[オプション]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>オプション:</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>不明なオプション「%1」です。</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>不明なオプションです: %1。</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>「%1」の後に値がありません。</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>「%1」には値を付けられません。</translation>
+    </message>
+</context>
+<context>
+    <name>ombrevast::lab::CommandLine</name>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>余分な引数「%1」があります</translation>
+    </message>
+    <message>
+        <source>Try &apos;ombrevast-lab --help&apos; for more information.</source>
+        <translation>詳しくは「ombrevast-lab --help」を実行して下さい。</translation>
+    </message>
+    <message>
+        <source>Ombrevast, lab edition: the colour-constancy experiment of ombrevast, with every answer
+recorded in a BIDS-style file sub-&lt;participant&gt;[_ses-&lt;session&gt;]_task-colourconstancy_beh
+.tsv and its .json sidecar. Without --participant a start dialog asks for the labels.
+
+  ombrevast-lab fit ...   fits the psychometric function to records (see
+                          ombrevast-lab-fit(1))</source>
+        <translation>Ombrevast ラボ版: ombrevast の色の恒常性の実験で、回答をすべて BIDS 形式のファイル
+sub-&lt;参加者&gt;[_ses-&lt;セッション&gt;]_task-colourconstancy_beh.tsv とその .json サイドカーに
+記録します。--participant がなければ、開始ダイアログでラベルを尋ねます。
+
+  ombrevast-lab fit ...   記録に心理測定関数を当てはめます（ombrevast-lab-fit(1)
+                          を参照）</translation>
+    </message>
+    <message>
+        <source>The participant label: ASCII letters and digits only.</source>
+        <translation>参加者ラベル: 半角の英字と数字だけ。</translation>
+    </message>
+    <message>
+        <source>The session label (optional): ASCII letters and digits only.</source>
+        <translation>セッションラベル（任意）: 半角の英字と数字だけ。</translation>
+    </message>
+    <message>
+        <source>The folder for the records, made if missing (default: %1).</source>
+        <translation>記録フォルダ。なければ作ります（既定: %1）。</translation>
+    </message>
+    <message>
+        <source>The language of this program&apos;s messages and dialog (%1; default: the system&apos;s locale, else English).</source>
+        <translation>このプログラムのメッセージとダイアログの言語（%1。既定: システムのロケール、なければ英語）。</translation>
+    </message>
+    <message>
+        <source>The language of the participant&apos;s instructions and buttons (%1; default: ja), recorded in the sidecar.</source>
+        <translation>参加者に示す教示とボタンの言語（%1。既定: ja）。サイドカーに記録します。</translation>
+    </message>
+    <message>
+        <source>Shows this help and exits.</source>
+        <translation>このヘルプを表示して終了します。</translation>
+    </message>
+    <message>
+        <source>Shows the program&apos;s version and exits.</source>
+        <translation>プログラムのバージョンを表示して終了します。</translation>
+    </message>
+    <message>
+        <source>--%1 is given more than once</source>
+        <translation>--%1 が2回以上指定されています</translation>
+    </message>
+    <message>
+        <source>--%1: &apos;%2&apos; is not a language of this program; give one of %3</source>
+        <translation>--%1: 「%2」はこのプログラムの言語ではありません。%3 のいずれかを指定して下さい</translation>
+    </message>
+    <message>
+        <source>--output-dir: empty; give a folder</source>
+        <translation>--output-dir: 空です。フォルダを指定して下さい</translation>
+    </message>
+</context>
+<context>
+    <name>ombrevast::lab::LabSession</name>
+    <message>
+        <source>Saved automatically: %1</source>
+        <translation>自動保存: %1</translation>
+    </message>
+    <message>
+        <source>Recording stopped: %1 (%2 not yet recorded; the answers are kept and recorded as soon as writing works again)</source>
+        <translation>記録停止: %1（未記録 %2 件。回答は保持し、書き込めるようになり次第記録します）</translation>
+    </message>
+</context>
+<context>
+    <name>ombrevast::lab::ParticipantTexts</name>
+    <message>
+        <source>If the strawberries look cyan (light blue), press the Y key.</source>
+        <translation>イチゴがシアン色（水色）に見える場合は、 Y&#x3000;のキーを押して下さい。</translation>
+    </message>
+    <message>
+        <source>If the strawberries do not look cyan (light blue), press the N key.</source>
+        <translation>イチゴがシアン色（水色）に見えない場合は、 N&#x3000;のキーを押して下さい。</translation>
+    </message>
+    <message>
+        <source>Start run</source>
+        <translation>試行スタート</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>試行中</translation>
+    </message>
+    <message>
+        <source>Next run</source>
+        <translation>次の試行をやる</translation>
+    </message>
+    <message>
+        <source>Original picture</source>
+        <translation>元の画像</translation>
+    </message>
+    <message>
+        <source>Run finished</source>
+        <translation>１試行終わり</translation>
+    </message>
+    <message>
+        <source>No automatic saving</source>
+        <translation>自動保存機能なし</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>反応</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>閉じる(&amp;C)</translation>
+    </message>
+</context>
+<context>
+    <name>ombrevast::lab::RecordProblem</name>
+    <message>
+        <source>the name is too long</source>
+        <translation>名前が長すぎます</translation>
+    </message>
+    <message>
+        <source>permission is denied</source>
+        <translation>権限がありません</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>ディスクに空きがありません</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>ディスクが読み取り専用です</translation>
+    </message>
+    <message>
+        <source>a folder on the way is missing</source>
+        <translation>途中のフォルダがありません</translation>
+    </message>
+    <message>
+        <source>something of that name is there</source>
+        <translation>同じ名前のものが既にあります</translation>
+    </message>
+    <message>
+        <source>Cannot open the record file %1: %2.</source>
+        <translation>記録ファイル %1 を開けません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot read the record file %1: %2.</source>
+        <translation>記録ファイル %1 を読めません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot lock the record file %1: %2.</source>
+        <translation>記録ファイル %1 をロックできません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot save the record file %1: %2.</source>
+        <translation>記録ファイル %1 を保存できません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot save the records folder %1: %2.</source>
+        <translation>記録フォルダ %1 を保存できません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot create the records folder %1: %2.</source>
+        <translation>記録フォルダ %1 を作れません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot save the folder of %1: %2.</source>
+        <translation>%1 のフォルダを保存できません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1: %2.</source>
+        <translation>%1 に書き込めません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2.</source>
+        <translation>%1 を書き込めません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2.</source>
+        <translation>%1 を保存できません。%2。</translation>
+    </message>
+</context>
+<context>
+    <name>ombrevast::lab::StartDialog</name>
+    <message>
+        <source>Transform the stimuli to the display&apos;s profile</source>
+        <translation>刺激を表示装置のプロファイルに合わせて変換する</translation>
+    </message>
+    <message>
+        <source>Colour management</source>
+        <translation>色の管理</translation>
+    </message>
+    <message>
+        <source>Too long: %1 has %2 characters; enter at most %3.</source>
+        <translation>%1が長すぎます（%2文字）。%3文字以内で入力して下さい。</translation>
+    </message>
+    <message>
+        <source>Display colours: %1</source>
+        <translation>表示装置の色: %1</translation>
+    </message>
+    <message>
+        <source>Ombrevast lab edition: recording settings</source>
+        <translation>Ombrevast ラボ版&#x3000;記録の設定</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>参照...</translation>
+    </message>
+    <message>
+        <source>Participant label (required)</source>
+        <translation>参加者ラベル（必須）</translation>
+    </message>
+    <message>
+        <source>Session label (optional)</source>
+        <translation>セッションラベル（任意）</translation>
+    </message>
+    <message>
+        <source>Records folder</source>
+        <translation>記録フォルダ</translation>
+    </message>
+    <message>
+        <source>Participant&apos;s language</source>
+        <translation>参加者の言語</translation>
+    </message>
+    <message>
+        <source>Enter the labels in ASCII letters and digits only (e.g. 01, P7).</source>
+        <translation>ラベルは半角の英字と数字だけで入力して下さい（例: 01, P7）。</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>the participant label</source>
+        <translation>参加者ラベル</translation>
+    </message>
+    <message>
+        <source>the session label</source>
+        <translation>セッションラベル</translation>
+    </message>
+    <message>
+        <source>Enter the records folder.</source>
+        <translation>記録フォルダを入力して下さい。</translation>
+    </message>
+    <message>
+        <source>Cannot start the record: %1</source>
+        <translation>記録を始められません: %1</translation>
+    </message>
+    <message>
+        <source>Enter %1.</source>
+        <translation>%1を入力して下さい。</translation>
+    </message>
+    <message>
+        <source>the space</source>
+        <translation>空白</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>「%1」</translation>
+    </message>
+    <message>
+        <source>Only ASCII letters and digits may be used in %1 (character %2, %3, cannot be).</source>
+        <translation>%1には半角の英字と数字だけが使えます（%2文字目の%3は使えません）。</translation>
+    </message>
+</context>
+</TS>
