@@ -3,6 +3,11 @@
 #include "serverpictures.h"
 #include "xcbconnection.h"
 
+#include <presenter.h>
+#include <presentnotifier.h>
+
+#include <QGuiApplication>
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -20,8 +25,10 @@ PictureView::~PictureView() = default;
 void PictureView::setPicture(const QImage &picture) {
     m_picture = picture;
     m_paintedAt.reset();
+    m_presentation.reset();
     updateOpaque();
     if (showFromServer()) {
+        m_presentation = m_server->lastPresentation();
         // The server has the request; it copies the picture in the order
         // of its requests, before anything drawn later.
         m_paintedAt = std::chrono::steady_clock::now();
@@ -36,6 +43,10 @@ bool PictureView::keptOnServer() const {
 
 bool PictureView::shownFromServer() const {
     return m_server && m_server->shown();
+}
+
+bool PictureView::presentsAtRefresh() const {
+    return m_server && m_server->presenting();
 }
 
 void PictureView::keepOnServer(const QList<QImage> &pictures) {
@@ -81,10 +92,37 @@ void PictureView::uploadNextPicture() {
         // The server would not keep them (out of memory, say): painting
         // stays the only path.
         m_server.reset();
+        m_notifier.reset();
         return;
     }
     if (m_server->pending())
         QTimer::singleShot(0, this, &PictureView::uploadNextPicture);
+    else
+        startPresenting();
+}
+
+// A connection of its own for the Present extension, opened once the
+// pictures are on the server; without one the server's copy shows at once.
+void PictureView::startPresenting() {
+    std::string fault;
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    std::unique_ptr<present::Presenter> presenter =
+        present::Presenter::open({.display = nullptr, .platformName = platform}, fault);
+    if (!presenter || !presenter->canPresent() || presenter->facts().waylandPlatform)
+        return;
+    auto notifier = std::make_unique<present::PresentNotifier>(std::move(presenter));
+    if (!m_server->presentAtRefresh(*notifier))
+        return;
+    m_notifier = std::move(notifier);
+    connect(m_notifier.get(), &present::PresentNotifier::presented, this,
+            [this](const present::Presentation &presentation) {
+                // Refused: the background has the picture, so show it from there.
+                if (presentation.mode == present::Mode::Failed && m_server &&
+                    presentation.serial == m_presentation)
+                    m_server->repaintFromBackground();
+                emit presented(presentation);
+            });
+    emit presenterReady();
 }
 
 void PictureView::resizeEvent(QResizeEvent *event) {

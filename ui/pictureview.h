@@ -1,5 +1,7 @@
 #pragma once
 
+#include <presentation.h>
+
 #include <QImage>
 #include <QList>
 #include <QWidget>
@@ -7,6 +9,10 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+
+namespace ombrevast::present {
+class PresentNotifier;
+}
 
 namespace ombrevast::ui {
 
@@ -22,7 +28,9 @@ class ServerPictures;
 // Under X11 at a scale factor of 1, the pictures it is told of in advance go
 // to the X server once, after the window first appears; from then on showing
 // one of them is a copy on the server (see ServerPictures), and only any other
-// picture is painted and sent.
+// picture is painted and sent. Where the X server has the Present extension,
+// that copy is a presentation at the display's next refresh, so the picture
+// appears whole; presented() tells when it did, by the server's clock.
 class PictureView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PictureView)
@@ -41,11 +49,25 @@ public:
     bool keptOnServer() const;
     // Whether the picture on the screen is the X server's copy.
     bool shownFromServer() const;
+    // Whether kept pictures are shown through the Present extension.
+    bool presentsAtRefresh() const;
+    // The serial of the presentation that shows the picture now set; empty
+    // when it was painted or copied at once.
+    std::optional<std::uint32_t> presentation() const { return m_presentation; }
+    // The Present connection, once the pictures are on the server; null
+    // where there is none (another platform, a scaled desktop, no Present).
+    const present::PresentNotifier *presenter() const { return m_notifier.get(); }
     const QImage &picture() const { return m_picture; }
     // When the first paint of the picture now set returned, on the steady
     // clock; empty until it has been painted. A later repaint of the same
     // picture (an expose) leaves it as it is.
     std::optional<std::chrono::steady_clock::time_point> paintedAt() const { return m_paintedAt; }
+
+signals:
+    // What became of a presentation, as the X server reported it.
+    void presented(const ombrevast::present::Presentation &presentation);
+    // The Present connection is ready (presenter() is no longer null).
+    void presenterReady();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -57,10 +79,14 @@ private:
     bool showFromServer();
     void startServerUpload();
     void uploadNextPicture();
+    void startPresenting();
 
     QImage m_picture;
     QList<QImage> m_toKeepOnServer;
+    // Declared before the pictures, which forget their window on it.
+    std::unique_ptr<present::PresentNotifier> m_notifier;
     std::unique_ptr<ServerPictures> m_server;
+    std::optional<std::uint32_t> m_presentation;
     std::optional<std::chrono::steady_clock::time_point> m_paintedAt;
 };
 

@@ -1,5 +1,7 @@
 #include "serverpictures.h"
 
+#include <presentnotifier.h>
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -81,6 +83,8 @@ ServerPictures::ServerPictures(xcb_connection_t *connection, std::uint32_t paren
     , m_depth(depth) {}
 
 ServerPictures::~ServerPictures() {
+    if (m_notifier && m_window)
+        m_notifier->presenter().forget(m_window);
     if (xcb_connection_has_error(m_connection))
         return;
     if (m_window)
@@ -145,6 +149,31 @@ bool ServerPictures::uploadNext() {
     return !m_failed;
 }
 
+void ServerPictures::createWindow(const QImage &picture, std::uint32_t background) {
+    m_window = xcb_generate_id(m_connection);
+    m_windowWidth = static_cast<std::uint32_t>(picture.width());
+    m_windowHeight = static_cast<std::uint32_t>(picture.height());
+    const std::uint32_t values[] = {background};
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_parent, 0, 0,
+                      static_cast<std::uint16_t>(m_windowWidth),
+                      static_cast<std::uint16_t>(m_windowHeight), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXMAP, values);
+}
+
+bool ServerPictures::presentAtRefresh(present::PresentNotifier &notifier) {
+    if (m_failed || pending() || m_pictures.empty() || m_mapped)
+        return false;
+    if (!m_window)
+        createWindow(m_pictures.front().image, XCB_BACK_PIXMAP_NONE);
+    // One round trip, so that the window exists when the other connection
+    // names it.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    if (xcb_connection_has_error(m_connection) || !notifier.watch(m_window))
+        return false;
+    m_notifier = &notifier;
+    return true;
+}
+
 bool ServerPictures::show(const QImage &picture) {
     if (m_failed || pending() || picture.isNull())
         return false;
@@ -153,17 +182,11 @@ bool ServerPictures::show(const QImage &picture) {
     });
     if (found == m_pictures.end())
         return false;
+    m_lastPresentation.reset();
     const auto width = static_cast<std::uint32_t>(picture.width());
     const auto height = static_cast<std::uint32_t>(picture.height());
     if (!m_window) {
-        m_window = xcb_generate_id(m_connection);
-        const std::uint32_t values[] = {found->pixmap};
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_parent, 0, 0,
-                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXMAP,
-                          values);
-        m_windowWidth = width;
-        m_windowHeight = height;
+        createWindow(picture, found->pixmap);
     } else {
         if (width != m_windowWidth || height != m_windowHeight) {
             const std::uint32_t size[] = {width, height};
@@ -172,7 +195,29 @@ bool ServerPictures::show(const QImage &picture) {
             m_windowWidth = width;
             m_windowHeight = height;
         }
+        if (!m_notifier)
+            xcb_change_window_attributes(m_connection, m_window, XCB_CW_BACK_PIXMAP,
+                                         &found->pixmap);
+    }
+    if (m_notifier) {
+        if (!m_mapped) {
+            // Without a background the mapped window keeps what the screen
+            // showed there until the presentation replaces it at the refresh.
+            const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
+            xcb_change_window_attributes(m_connection, m_window, XCB_CW_BACK_PIXMAP, &none);
+            xcb_map_window(m_connection, m_window);
+            m_mapped = true;
+        }
+        // For exposures only: changing the background repaints nothing.
         xcb_change_window_attributes(m_connection, m_window, XCB_CW_BACK_PIXMAP, &found->pixmap);
+        xcb_flush(m_connection);
+        m_lastPresentation = m_notifier->present(m_window, found->pixmap);
+        if (m_lastPresentation)
+            return true;
+        // The presenter lost the window: from now on the server copies at once.
+        m_notifier = nullptr;
+        repaintFromBackground();
+        return true;
     }
     if (m_mapped) {
         // Repaints the whole window from its new background.
@@ -184,6 +229,13 @@ bool ServerPictures::show(const QImage &picture) {
     }
     xcb_flush(m_connection);
     return true;
+}
+
+void ServerPictures::repaintFromBackground() {
+    if (!m_mapped)
+        return;
+    xcb_clear_area(m_connection, 0, m_window, 0, 0, 0, 0);
+    xcb_flush(m_connection);
 }
 
 void ServerPictures::hide() {

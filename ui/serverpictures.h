@@ -4,9 +4,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct xcb_connection_t;
+
+namespace ombrevast::present {
+class PresentNotifier;
+}
 
 namespace ombrevast::ui {
 
@@ -15,6 +20,11 @@ namespace ombrevast::ui {
 // background. A step is then one small request: the server copies the picture
 // itself, so no pixel leaves the program after the upload, and the server
 // repaints an exposed picture without asking the program.
+//
+// With a presenter (see presentAtRefresh()), a step is a PresentPixmap of the
+// kept picture aimed at the display's next refresh instead, so the picture
+// appears whole; the window's background is set to the same picture (without
+// repainting it) so that an exposure shows it too.
 //
 // Only for a 24-bit TrueColor window whose pixel layout is the pictures' own
 // (0x00RRGGBB, least significant byte first) at a scale factor of 1; create()
@@ -36,6 +46,20 @@ public:
     bool uploadNext();
     bool pending() const { return m_uploaded < m_pictures.size(); }
 
+    // From now on pictures are shown through `notifier`'s Present
+    // connection, at the refresh after the one under way. Makes the window
+    // (unmapped) and waits for the server twice: once on this connection so
+    // that the window exists for the other, once for the presenter to learn
+    // the window's refresh. False when the window cannot be presented into;
+    // then show() goes on as before. Call it once every picture is uploaded.
+    bool presentAtRefresh(present::PresentNotifier &notifier);
+    bool presenting() const { return m_notifier != nullptr; }
+    // The presentation of the latest show(), when it was presented.
+    std::optional<std::uint32_t> lastPresentation() const { return m_lastPresentation; }
+    // Paints the window from its background now, for a presentation the
+    // server refused.
+    void repaintFromBackground();
+
     // Shows a picture uploaded before (the same picture or a shared copy of
     // it) at the window's top-left corner. False for any other picture.
     bool show(const QImage &picture);
@@ -45,6 +69,8 @@ public:
 
 private:
     ServerPictures(xcb_connection_t *connection, std::uint32_t parent, std::uint8_t depth);
+    // Makes the window, unmapped, the size of `picture`, with `background`.
+    void createWindow(const QImage &picture, std::uint32_t background);
 
     struct Picture {
         QImage image;
@@ -60,6 +86,8 @@ private:
     bool m_failed = false;
     bool m_mapped = false;
     std::uint32_t m_windowWidth = 0, m_windowHeight = 0;
+    present::PresentNotifier *m_notifier = nullptr;
+    std::optional<std::uint32_t> m_lastPresentation;
 };
 
 } // namespace ombrevast::ui

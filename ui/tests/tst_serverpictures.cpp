@@ -1,15 +1,21 @@
 // The stimulus view on a real X server: the pictures it keeps there are shown as the
-// server's copies, pixel for pixel, and every other picture is painted as
-// before. Run under Xvfb on the xcb platform, once at a scale factor of 1 and
-// once at 2, where nothing may go to the server.
+// server's copies, pixel for pixel (presented at the next refresh, as Xvfb
+// has the Present extension), and every other picture is painted as before. Run under Xvfb on the
+// xcb platform, once at a scale factor of 1 and once at 2, where nothing may go to the server.
 #include "windowfixture.h"
 
 #include <pictureview.h>
+#include <presentnotifier.h>
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
+using ombrevast::present::Mode;
+using ombrevast::present::Presentation;
 using ombrevast::stimuli::kLevelCount;
 using ombrevast::stimuli::kPictureSize;
 using ombrevast::ui::PictureView;
@@ -70,13 +76,48 @@ private slots:
         if (!atScaleOne())
             QSKIP("at a scale factor of 1 only");
         QVERIFY(QTest::qWaitFor([&] { return m_view->keptOnServer(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return m_view->presentsAtRefresh(); }, 5000));
+        QSignalSpy presented(m_view, &PictureView::presented);
         for (const QImage &picture : pictures().all()) {
             m_view->setPicture(picture);
             QVERIFY(m_view->shownFromServer());
             QVERIFY(m_view->paintedAt().has_value());
+            const std::optional<std::uint32_t> serial = m_view->presentation();
+            QVERIFY(serial.has_value());
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return std::any_of(presented.begin(), presented.end(), [&](const auto &args) {
+                        return args.at(0).template value<Presentation>().serial == *serial;
+                    });
+                },
+                3000));
             // Exact: the server copies the picture's pixels without arithmetic.
             QCOMPARE(onScreen(), picture);
         }
+        for (const QList<QVariant> &args : presented) {
+            const auto presentation = args.at(0).value<Presentation>();
+            QCOMPARE(modeName(presentation.mode), modeName(Mode::Copy));
+        }
+    }
+
+    // An exposure repaints the picture from the window's background, which
+    // is the picture last presented.
+    void exposedPictureRepaints() {
+        if (!atScaleOne())
+            QSKIP("at a scale factor of 1 only");
+        QVERIFY(QTest::qWaitFor([&] { return m_view->presentsAtRefresh(); }, 5000));
+        m_view->setPicture(pictures().level(5));
+        QVERIFY(settlesOn(pictures().level(5)));
+        // A window of another client over the view and away again.
+        auto *cover = new QWidget(nullptr, Qt::X11BypassWindowManagerHint);
+        cover->setGeometry(QRect(m_view->mapToGlobal(QPoint(0, 0)), m_view->size()));
+        cover->setAutoFillBackground(true);
+        cover->setPalette(QPalette(Qt::black));
+        cover->show();
+        QVERIFY(QTest::qWaitForWindowExposed(cover));
+        QVERIFY(settlesOn(uniform(m_view->size(), qRgb(0, 0, 0))));
+        delete cover;
+        QVERIFY(settlesOn(pictures().level(5)));
     }
 
     void otherPicturesArePainted_data() {
@@ -93,6 +134,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return m_view->keptOnServer(); }, 5000));
         m_view->setPicture(pictures().level(7));
         QVERIFY(m_view->shownFromServer());
+        QVERIFY(settlesOn(pictures().level(7)));
 
         m_view->setPicture(picture);
         QVERIFY(!m_view->shownFromServer());
@@ -103,7 +145,7 @@ private slots:
         // And a kept picture goes back to the server's copy.
         m_view->setPicture(pictures().level(3));
         QVERIFY(m_view->shownFromServer());
-        QCOMPARE(onScreen(), pictures().level(3));
+        QVERIFY(settlesOn(pictures().level(3)));
     }
 
     void scaledDesktopPaintsEveryPicture() {
@@ -112,6 +154,7 @@ private slots:
         // Time for an upload, were one to start.
         QTest::qWait(500);
         QVERIFY(!m_view->keptOnServer());
+        QVERIFY(!m_view->presentsAtRefresh());
         for (int level : {1, kLevelCount}) {
             m_view->setPicture(pictures().level(level));
             QVERIFY(!m_view->shownFromServer());
