@@ -171,7 +171,7 @@ whole_run() {
     shows 'reference*' "$checker"
 }
 
-sidecar_of() { echo "$work/records/sub-$1_task-colourconstancy_beh.json"; }
+sidecar_of() { echo "$work/records/sub-$1/beh/sub-$1_task-colourconstancy_beh.json"; }
 
 # 1. Adobe RGB on the root window, colours managed, a grey surround.
 hold_property set "$profile"

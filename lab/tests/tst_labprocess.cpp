@@ -194,7 +194,8 @@ void LabProcessTest::noRuntimeFolderLeftBehind() {
     const Result result = run({"--participant", "01", "--output-dir", "/proc"}, home.path(),
                               Runtime{false, tmpdir.path()});
     QCOMPARE(result.status, 2);
-    QVERIFY2(result.err.startsWith(QStringLiteral("ombrevast-lab: cannot open the record file")),
+    QVERIFY2(result.err.startsWith(
+                 QStringLiteral("ombrevast-lab: cannot create the folder /proc/sub-01")),
              qPrintable(result.err));
     QVERIFY2(!result.err.contains(QStringLiteral("XDG_RUNTIME_DIR")), qPrintable(result.err));
     QCOMPARE(contents(tmpdir.path()), QStringList());
@@ -293,7 +294,8 @@ void LabProcessTest::recordsTheParticipantsLanguage() {
     process.start(QStringLiteral(OMBREVAST_LAB),
                   arguments + QStringList{"--participant", "01", "--output-dir", home.path()});
     // The sidecar is written once the record opens, before the window shows.
-    const QString sidecar = home.path() + QStringLiteral("/sub-01_task-colourconstancy_beh.json");
+    const QString sidecar =
+        home.path() + QStringLiteral("/sub-01/beh/sub-01_task-colourconstancy_beh.json");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(sidecar), 20000);
     process.kill();
     process.waitForFinished();
