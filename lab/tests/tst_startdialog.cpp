@@ -195,27 +195,38 @@ void StartDialogTest::refusesUntilCorrected() {
 }
 
 void StartDialogTest::longProblemsWrapInPlace_data() {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("participant");
     // Typed into the folder field; %T stands for a temporary folder.
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("problem");
     QTest::newRow("240-character label")
-        << QString(240, u'x') << "%T/records" << u"参加者ラベルが長すぎます"_qs;
+        << "ja" << QString(240, u'x') << "%T/records" << u"参加者ラベルが長すぎます"_qs;
     // The system's own message, with the whole path in it.
     QTest::newRow("folder name the system refuses")
+        << "ja"
         << "P7"
         << "%T/" + QString(300, u'f') << u"記録を始められません: cannot create"_qs;
+    QTest::newRow("240-character label, English")
+        << "en" << QString(240, u'x') << "%T/records"
+        << "Too long: the participant label has 240 characters";
+    QTest::newRow("folder name the system refuses, English")
+        << "en"
+        << "P7"
+        << "%T/" + QString(300, u'f') << "Cannot start the record: cannot create the folder";
 }
 
 // The dialog keeps the width its fields give it, and a message longer than
 // a line, even one path without a space, wraps inside it and is shown whole,
 // the fields left as they were (a longer message makes the dialog taller).
 void StartDialogTest::longProblemsWrapInPlace() {
+    QFETCH(QString, language);
     QFETCH(QString, participant);
     QFETCH(QString, folder);
     QFETCH(QString, problem);
     QTemporaryDir temp;
     folder.replace(QStringLiteral("%T"), temp.path());
+    speak(language);
 
     // What the records folder would meet first: making the folder.
     StartDialog dialog({"", "", ""}, [](const LabOptions &options) {
