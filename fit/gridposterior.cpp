@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
+#include <set>
 #include <thread>
 
 namespace ombrevast::fit {
@@ -65,6 +67,9 @@ struct GridSetup {
     std::vector<double> inverseNu;
     std::vector<double> etaConstant;
     std::size_t firstFinite = 0;
+    // G_k over the finite etas, by k; empty when they would take more memory
+    // than the grid may use, and then the model's tables serve alone.
+    std::map<int, RisingExcessByEta> byEta;
 };
 
 // The posterior over threshold indices [mBegin, mEnd) and all of the other axes.
@@ -99,17 +104,23 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
     // The G terms: for each level, G_k on log psi and G_{n-k} on log(1 - psi).
     struct Term {
         const RisingExcessTable *table;
-        const double *arguments; // psi or 1 - psi, one per (lapse, guess) combination
+        const RisingExcessByEta *byEta; // or null
+        const double *arguments;        // psi or 1 - psi, one per (lapse, guess) combination
         const double *logArguments;
     };
     std::vector<Term> terms;
+    const auto term = [&setup, &model](int k, const double *arguments, const double *logArguments) {
+        const auto it = setup.byEta.find(k);
+        return Term{&model.table(k), it == setup.byEta.end() ? nullptr : &it->second, arguments,
+                    logArguments};
+    };
     for (std::size_t i = 0; i < levels; ++i) {
         const int k = model.yes(i);
         const int n = model.trials(i);
         if (k >= 2)
-            terms.push_back({&model.table(k), &p[i * combinations], &logP[i * combinations]});
+            terms.push_back(term(k, &p[i * combinations], &logP[i * combinations]));
         if (n - k >= 2)
-            terms.push_back({&model.table(n - k), &q[i * combinations], &logQ[i * combinations]});
+            terms.push_back(term(n - k, &q[i * combinations], &logQ[i * combinations]));
     }
 
     std::vector<double> &massM = acc.marginals[Threshold];
@@ -165,6 +176,14 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
             // With eta held at 0 there is nothing but the binomial.
             const std::size_t e = setup.firstFinite;
             for (const Term &term : e < etaCount ? terms : std::vector<Term>{}) {
+                if (term.byEta) {
+                    for (std::size_t c = 0; c < combinations; ++c) {
+                        if (valid[c])
+                            term.byEta->add(term.logArguments[c], term.arguments[c],
+                                            &values[c * etaCount + e]);
+                    }
+                    continue;
+                }
                 const RisingExcessTable &table = *term.table;
                 for (std::size_t c = 0; c < combinations; ++c) {
                     if (!valid[c])
@@ -212,7 +231,7 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
 } // namespace
 
 GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds,
-                           const GridSteps &steps, int threads) {
+                           const GridSteps &steps, int threads, std::size_t etaTableBytes) {
     GridPosterior result;
     GridSetup setup;
     setup.model = &model;
@@ -243,6 +262,22 @@ GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds
         setup.etaConstant[e] += setup.logPrior[Eta][e];
     // eta = 0, the binomial, needs no G terms; it can only be the first value.
     setup.firstFinite = std::isinf(setup.logNu.front()) ? 1 : 0;
+
+    std::set<int> ks;
+    for (std::size_t i = 0; i < model.levelCount(); ++i) {
+        for (int k : {model.yes(i), model.trials(i) - model.yes(i)}) {
+            if (k >= 2)
+                ks.insert(k);
+        }
+    }
+    const std::size_t finite = etas.size() - setup.firstFinite;
+    if (finite > 0 &&
+        ks.size() * RisingExcessByEta::sizeFor(finite) * sizeof(double) <= etaTableBytes) {
+        for (int k : ks)
+            setup.byEta.try_emplace(k, model.table(k), setup.logNu.data() + setup.firstFinite,
+                                    setup.nu.data() + setup.firstFinite,
+                                    setup.inverseNu.data() + setup.firstFinite, finite);
+    }
 
     const std::size_t mCount = result.axes[Threshold].values.size();
     const std::size_t shares =

@@ -3,6 +3,7 @@
 #include "posteriormodel.h"
 
 #include <array>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -32,10 +33,16 @@ struct GridPosterior {
     std::size_t points = 0;
 };
 
+// The memory the grid may take for its tables of G over the eta axis (some
+// 250 kB per distinct count of Y or N answers at a level); beyond it the
+// slower tables of G alone serve.
+constexpr std::size_t kEtaTableBytes = std::size_t{64} << 20;
+
 // Fixed parameters (prior lower == upper) get one grid value whatever the
 // steps say. The threshold axis is shared out among `threads` threads; the
 // sums are the same up to rounding whatever their number.
 GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds,
-                           const GridSteps &steps, int threads = 1);
+                           const GridSteps &steps, int threads = 1,
+                           std::size_t etaTableBytes = kEtaTableBytes);
 
 } // namespace ombrevast::fit

@@ -1,6 +1,7 @@
 // The pieces of the model against independent computations: the sigmoids'
 // definitions, the beta-binomial against Boost's lgamma and binomial, the
-// tabulated G against its exact sum, and the grid against the exact posterior.
+// log-gamma form of G and its table against the sum term by term, and the grid against the exact
+// posterior.
 #include <betabinomial.h>
 #include <credibleinterval.h>
 #include <gridposterior.h>
@@ -71,12 +72,56 @@ TEST(BetaBinomial, AgreesWithTheBetaFunctionFormAndTendsToTheBinomial) {
     }
 }
 
-TEST(RisingExcessTable, MatchesTheExactSumEverywhere) {
-    for (int k : {2, 3, 20, 90, 400}) {
+namespace {
+
+// G_k(s) and its slope summed term by term, in long double: the definition,
+// independent of the log-gamma form the fit uses.
+long double termByTerm(int k, double s, long double &slope) {
+    long double sum = 0;
+    slope = 0;
+    const long double x = std::exp(static_cast<long double>(-s));
+    for (int t = 1; t < k; ++t) {
+        sum += std::log1p(t * x);
+        slope -= t * x / (1 + t * x);
+    }
+    return sum;
+}
+
+} // namespace
+
+TEST(RisingExcess, LogGammaFormMatchesTheSumTermByTermFromTinyToHugeNu) {
+    // s = log(psi nu): from a psi near 0 at eta near 1 to eta near 0 (nu
+    // about 1e26), across the switch to Stirling's series at e^s = 100.
+    for (int k : {2, 3, 13, 20, 90, 1000, 100000}) {
+        for (double s :
+             {-700.0, -40.0, -15.0, -3.0, 0.0, 1.5, 4.6, 4.61, 4.7, 8.0, 12.0, 25.0, 60.0}) {
+            long double slope = 0;
+            const long double expected = termByTerm(k, s, slope);
+            const double tolerance = 1e-13 * (1 + std::abs(static_cast<double>(expected)));
+            EXPECT_NEAR(risingExcess(k, s), static_cast<double>(expected), tolerance)
+                << "k = " << k << ", s = " << s;
+            EXPECT_NEAR(risingExcessSlope(k, s), static_cast<double>(slope),
+                        1e-12 * (1 + std::abs(static_cast<double>(slope))))
+                << "k = " << k << ", s = " << s;
+        }
+    }
+    // Where G is far below 1 its relative precision counts: k(k-1)/2 e^-s.
+    EXPECT_NEAR(risingExcess(20, 60.0) / (190 * std::exp(-60.0)), 1, 1e-12);
+    EXPECT_EQ(risingExcess(1, 3.0), 0.0);
+    EXPECT_EQ(risingExcess(5, INFINITY), 0.0);
+}
+
+TEST(RisingExcessTable, MatchesTheSumTermByTermEverywhere) {
+    for (int k : {2, 3, 20, 90, 400, 100000}) {
         const RisingExcessTable table(k);
         double worst = 0;
-        for (double s = -40; s < 60; s += 0.0137)
-            worst = std::max(worst, std::abs(table(s) - risingExcess(k, s)));
+        // Fewer points for the largest k, whose sum takes long.
+        const double step = k > 1000 ? 0.773 : 0.0137;
+        for (double s = -40; s < 60; s += step) {
+            long double slope = 0;
+            worst =
+                std::max(worst, std::abs(table(s) - static_cast<double>(termByTerm(k, s, slope))));
+        }
         EXPECT_LT(worst, 1e-8 * k) << "k = " << k;
     }
     EXPECT_EQ(RisingExcessTable(1)(-3.0), 0.0);
