@@ -120,8 +120,10 @@ FitResult fitPsychometric(const std::vector<LevelCount> &pooled, const FitOption
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const GridPosterior coarse = evaluateGrid(model, support, options.coarseSteps, threads);
-    const GridPosterior grid =
-        evaluateGrid(model, boundsFrom(coarse, priors), options.steps, threads);
+    // The fine grid lies around the coarse one's best point, so its own best
+    // is hardly lower; what falls far below that is left out early.
+    const GridPosterior grid = evaluateGrid(model, boundsFrom(coarse, priors), options.steps,
+                                            threads, coarse.bestLogPosterior - 5);
 
     // The MAP: the best grid point, refined on the exact posterior.
     SearchBox<kParameterCount> box;

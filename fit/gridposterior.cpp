@@ -70,7 +70,30 @@ struct GridSetup {
     // G_k over the finite etas, by k; empty when they would take more memory
     // than the grid may use, and then the model's tables serve alone.
     std::map<int, RisingExcessByEta> byEta;
+
+    // Levels of one trial, whose likelihood is psi or 1 - psi at any eta,
+    // spread evenly through the order in which they are summed; and the
+    // others. See accumulate() for why.
+    std::vector<std::size_t> single;
+    std::vector<std::size_t> several;
+    // A bound on the log posterior of a point from the single-trial levels'
+    // part of it alone: the rest is at most this (the other levels' most
+    // likely counts, the binomial coefficients, the highest eta prior).
+    double restAtMost = 0;
+    // Points below this are left out from the start (minus infinity: none).
+    double floor = kMinusInfinity;
 };
+
+// log of the binomial likelihood of k of n at p = k/n, without its coefficient:
+// no beta-binomial with any psi and eta gives the counts more.
+double saturatedLogLikelihood(int k, int n) {
+    double sum = 0;
+    if (k > 0)
+        sum += k * std::log(static_cast<double>(k) / n);
+    if (n - k > 0)
+        sum += (n - k) * std::log(static_cast<double>(n - k) / n);
+    return sum;
+}
 
 // The posterior over threshold indices [mBegin, mEnd) and all of the other axes.
 //
@@ -94,9 +117,12 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
     for (int d = 0; d < kParameterCount; ++d)
         acc.marginals[d].assign(axes[d].values.size(), 0.0);
 
+    const std::vector<std::size_t> &single = setup.single;
+    const std::vector<std::size_t> &several = setup.several;
     std::vector<double> f(levels), fc(levels);
-    std::vector<double> p(levels * combinations), q(levels * combinations);
-    std::vector<double> logP(levels * combinations), logQ(levels * combinations);
+    // psi and 1 - psi and their logs, for the levels of several trials.
+    std::vector<double> p(several.size() * combinations), q(several.size() * combinations);
+    std::vector<double> logP(several.size() * combinations), logQ(several.size() * combinations);
     std::vector<double> base(combinations);
     std::vector<char> valid(combinations);
     std::vector<double> values(combinations * etaCount);
@@ -114,13 +140,13 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
         return Term{&model.table(k), it == setup.byEta.end() ? nullptr : &it->second, arguments,
                     logArguments};
     };
-    for (std::size_t i = 0; i < levels; ++i) {
-        const int k = model.yes(i);
-        const int n = model.trials(i);
+    for (std::size_t j = 0; j < several.size(); ++j) {
+        const int k = model.yes(several[j]);
+        const int n = model.trials(several[j]);
         if (k >= 2)
-            terms.push_back(term(k, &p[i * combinations], &logP[i * combinations]));
+            terms.push_back(term(k, &p[j * combinations], &logP[j * combinations]));
         if (n - k >= 2)
-            terms.push_back(term(n - k, &q[i * combinations], &logQ[i * combinations]));
+            terms.push_back(term(n - k, &q[j * combinations], &logQ[j * combinations]));
     }
 
     std::vector<double> &massM = acc.marginals[Threshold];
@@ -147,10 +173,34 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
                     valid[c] = scale > 0 && !std::isinf(sum);
                     if (!valid[c])
                         continue;
-                    for (std::size_t i = 0; i < levels; ++i) {
+                    // Many levels of one trial each (a staircase, a
+                    // continuous stimulus) cost a log apiece at every
+                    // point; but each adds at most 0, so once what they
+                    // have added puts the point below anything that
+                    // counts, the rest of them need not be summed. Every
+                    // 64 levels, spread over the whole range, are checked.
+                    const double below = std::max(acc.reference, setup.floor) + kNegligible;
+                    bool negligible = false;
+                    for (std::size_t j = 0; j < single.size(); ++j) {
+                        const std::size_t i = single[j];
+                        if (model.yes(i) > 0)
+                            sum += std::log(gamma + scale * f[i]);
+                        else
+                            sum += std::log(lambda + scale * fc[i]);
+                        if ((j & 63) == 63 && sum + setup.restAtMost < below) {
+                            negligible = true;
+                            break;
+                        }
+                    }
+                    if (negligible) {
+                        valid[c] = false;
+                        continue;
+                    }
+                    for (std::size_t j = 0; j < several.size(); ++j) {
+                        const std::size_t i = several[j];
                         const int k = model.yes(i);
                         const int n = model.trials(i);
-                        const std::size_t at = i * combinations + c;
+                        const std::size_t at = j * combinations + c;
                         if (k > 0) {
                             p[at] = gamma + scale * f[i];
                             logP[at] = std::log(p[at]);
@@ -231,7 +281,8 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
 } // namespace
 
 GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds,
-                           const GridSteps &steps, int threads, std::size_t etaTableBytes) {
+                           const GridSteps &steps, int threads, double floor,
+                           std::size_t etaTableBytes) {
     GridPosterior result;
     GridSetup setup;
     setup.model = &model;
@@ -270,6 +321,26 @@ GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds
                 ks.insert(k);
         }
     }
+    // The single-trial levels in a strided order: each run of 64 of them
+    // spans the whole range of levels.
+    std::vector<std::size_t> single;
+    for (std::size_t i = 0; i < model.levelCount(); ++i) {
+        if (model.trials(i) == 1)
+            single.push_back(i);
+        else
+            setup.several.push_back(i);
+    }
+    const std::size_t stride = std::max<std::size_t>(1, single.size() / 64);
+    for (std::size_t start = 0; start < stride; ++start) {
+        for (std::size_t j = start; j < single.size(); j += stride)
+            setup.single.push_back(single[j]);
+    }
+    setup.restAtMost = model.logBinomialCoefficients() +
+                       *std::max_element(setup.logPrior[Eta].begin(), setup.logPrior[Eta].end());
+    for (std::size_t i : setup.several)
+        setup.restAtMost += saturatedLogLikelihood(model.yes(i), model.trials(i));
+    setup.floor = floor;
+
     const std::size_t finite = etas.size() - setup.firstFinite;
     if (finite > 0 &&
         ks.size() * RisingExcessByEta::sizeFor(finite) * sizeof(double) <= etaTableBytes) {
@@ -315,6 +386,9 @@ GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds
                 result.marginals[d][i] += factor * acc.marginals[d][i];
         }
     }
+
+    if (!std::isinf(floor) && bestShare->best < floor)
+        return evaluateGrid(model, bounds, steps, threads, kMinusInfinity, etaTableBytes);
 
     result.points = 1;
     for (const GridAxis &axis : result.axes)
