@@ -62,7 +62,7 @@ void validate(const std::vector<LevelCount> &pooled, const FitOptions &options) 
                                     "); a curve needs answers at two or more levels");
 }
 
-void addWarnings(FitResult &result, const Priors &priors, const Sigmoid &sigmoid) {
+void addWarnings(FitResult &result, const Priors &priors) {
     int yes = 0;
     int trials = 0;
     for (const LevelCount &c : result.counts) {
@@ -82,14 +82,29 @@ void addWarnings(FitResult &result, const Priors &priors, const Sigmoid &sigmoid
             "highest level (" +
             formatNumber(highest) + "); its interval comes from the prior, not from the data");
 
+    // The levels tested bound what the data can say about the threshold: an
+    // interval beyond them is the prior's, however precise it looks.
     const auto &[low, high] = result.parameters[Threshold].ci95();
-    const double edge = 0.01 * (priors[Threshold].upper - priors[Threshold].lower);
-    const double lowerEdge = sigmoid.level(priors[Threshold].lower + edge);
-    const double upperEdge = sigmoid.level(priors[Threshold].upper - edge);
-    if (yes != trials && yes != 0 && (low <= lowerEdge || high >= upperEdge))
-        result.warnings.push_back(
-            "the threshold's 95 % interval reaches the edge of its prior, beyond the tested "
-            "levels: the data do not pin the threshold down");
+    if (low < lowest || high > highest)
+        result.warnings.push_back("the threshold's 95 % interval (" + formatNumber(low) + " to " +
+                                  formatNumber(high) + ") reaches past the tested levels (" +
+                                  formatNumber(lowest) + " to " + formatNumber(highest) +
+                                  "): the data do not pin the threshold down");
+    // The estimate is the posterior's highest point; where the posterior is
+    // lopsided (piled against a bound, or with a long tail) it can lie
+    // outside the central interval, and is then no middle value to quote.
+    for (int d = 0; d < kParameterCount; ++d) {
+        if (priors[d].fixed())
+            continue;
+        const ParameterEstimate &p = result.parameters[d];
+        const auto &[low68, high68] = p.intervals[0];
+        const double slack = 1e-9 * (std::abs(low68) + std::abs(high68));
+        if (p.estimate < low68 - slack || p.estimate > high68 + slack)
+            result.warnings.push_back(
+                "the " + parameterName(d) + " estimate (" + formatNumber(p.estimate) +
+                ") lies outside its own 68 % interval (" + formatNumber(low68) + " to " +
+                formatNumber(high68) + "): its posterior is lopsided; quote the interval");
+    }
     if (result.parameters[Eta].ci95().first > 0.1)
         result.warnings.push_back("the answers vary more between levels than chance allows (eta " +
                                   formatNumber(result.parameters[Eta].estimate) +
@@ -169,7 +184,7 @@ FitResult fitPsychometric(const std::vector<LevelCount> &pooled, const FitOption
     result.deviance = test.deviance;
     result.devianceP = test.p;
     result.simulations = test.simulations;
-    addWarnings(result, priors, sigmoid);
+    addWarnings(result, priors);
     return result;
 }
 
