@@ -201,10 +201,10 @@ void paintThreshold(QPainter &painter, const Plot &plot) {
     const double half = plot.guess() + (plot.top() - plot.guess()) / 2;
     const double low = std::max(threshold.ci95().first, layout.levelMin());
     const double high = std::min(threshold.ci95().second, layout.levelMax());
-    paintIntervalBar(
-        painter, layout.toPixel(low, half), layout.toPixel(high, half),
-        threshold.ci95().first<layout.levelMin(), threshold.ci95().second> layout.levelMax(),
-        plotcolours::threshold, scale);
+    const bool pastLeft = threshold.ci95().first < layout.levelMin();
+    const bool pastRight = threshold.ci95().second > layout.levelMax();
+    paintIntervalBar(painter, layout.toPixel(low, half), layout.toPixel(high, half), pastLeft,
+                     pastRight, plotcolours::threshold, scale);
     const double estimate = threshold.estimate;
     if (estimate < layout.levelMin() || estimate > layout.levelMax())
         return; // off the axes: the arrow shows the way

@@ -214,9 +214,10 @@ void paintThresholds(QPainter &painter, const GroupTable &table, const QRectF &a
         const ParameterEstimate &t = fit.result->parameters[Threshold];
         const double low = std::max(t.ci95().first, axisMin);
         const double high = std::min(t.ci95().second, axisMax);
-        paintIntervalBar(painter, QPointF(x(low), y), QPointF(x(high), y),
-                         t.ci95().first<axisMin, t.ci95().second> axisMax, plotcolours::threshold,
-                         scale);
+        const bool pastLeft = t.ci95().first < axisMin;
+        const bool pastRight = t.ci95().second > axisMax;
+        paintIntervalBar(painter, QPointF(x(low), y), QPointF(x(high), y), pastLeft, pastRight,
+                         plotcolours::threshold, scale);
         if (t.estimate >= axisMin && t.estimate <= axisMax) {
             painter.setPen(QPen(plotcolours::threshold.darker(140), 1.5 * scale));
             painter.setBrush(plotcolours::threshold);
