@@ -99,11 +99,16 @@ void addWarnings(FitResult &result, const Priors &priors) {
         const ParameterEstimate &p = result.parameters[d];
         const auto &[low68, high68] = p.intervals[0];
         const double slack = 1e-9 * (std::abs(low68) + std::abs(high68));
-        if (p.estimate < low68 - slack || p.estimate > high68 + slack)
-            result.warnings.push_back(
-                "the " + parameterName(d) + " estimate (" + formatNumber(p.estimate) +
-                ") lies outside its own 68 % interval (" + formatNumber(low68) + " to " +
-                formatNumber(high68) + "): its posterior is lopsided; quote the interval");
+        if (!(p.estimate < low68 - slack || p.estimate > high68 + slack))
+            continue;
+        // Overdispersion and the rates pile up against 0, where no central
+        // interval can reach.
+        const bool atBound = result.map[d] == priors[d].lower || result.map[d] == priors[d].upper;
+        result.warnings.push_back(
+            "the " + parameterName(d) + " estimate (" + formatNumber(p.estimate) +
+            ") lies outside its own 68 % interval (" + formatNumber(low68) + " to " +
+            formatNumber(high68) + "): its posterior is " +
+            (atBound ? "piled against the end of its range" : "lopsided") + "; quote the interval");
     }
     if (result.parameters[Eta].ci95().first > 0.1)
         result.warnings.push_back("the answers vary more between levels than chance allows (eta " +

@@ -164,7 +164,7 @@ std::string formatGroupsText(const GroupTable &table) {
 
     out << "\n"
         << leftPadded("group", labelWidth) << padded("guess", 9) << padded("lapse", 9)
-        << padded("eta", 9) << padded("deviance", 10) << padded("p", 7) << padded("trials", 8)
+        << padded("eta", 9) << padded("deviance", 10) << padded("p", 9) << padded("trials", 8)
         << padded("runs", 6) << padded("cut short", 11) << padded("warnings", 10) << "\n";
     for (const GroupFit &fit : table.fits) {
         out << leftPadded(fit.group.label(), labelWidth);
@@ -174,10 +174,10 @@ std::string formatGroupsText(const GroupTable &table) {
                 << padded(shortNumber(r.parameters[Lapse].estimate), 9)
                 << padded(shortNumber(r.parameters[Eta].estimate), 9)
                 << padded(shortNumber(r.deviance), 10)
-                << padded(r.simulations > 0 ? shortNumber(r.devianceP) : kMissing, 7);
+                << padded(r.simulations > 0 ? shortNumber(r.devianceP) : kMissing, 9);
         } else {
             out << padded(kMissing, 9) << padded(kMissing, 9) << padded(kMissing, 9)
-                << padded(kMissing, 10) << padded(kMissing, 7);
+                << padded(kMissing, 10) << padded(kMissing, 9);
         }
         out << padded(std::to_string(fit.group.trials()), 8)
             << padded(std::to_string(fit.group.runs), 6)
