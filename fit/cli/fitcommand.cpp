@@ -385,18 +385,12 @@ FitResult fitPooled(const FitInput &input, const FitCommand &command) {
 // The table or the JSON on standard output. The table carries its warnings;
 // with the JSON they also go to standard error, for the person running it.
 void printReport(const FitResult &result, const FitInput &input, bool json) {
+    const FitGroup all = groupInput(input, GroupBy::None).front();
     ReportSource source;
-    std::set<std::string> participants;
-    for (const RunInfo &run : input.runs) {
-        if (run.trials > 0) {
-            ++source.runs;
-            participants.insert(run.key.participant);
-        }
-        if (run.cutShort())
-            source.cutShort.push_back(run);
-    }
-    source.participants = static_cast<int>(participants.size());
-    source.summaryFiles = input.summaryFiles;
+    source.runs = all.runs;
+    source.participants = all.participants;
+    source.summaryFiles = all.summaryFiles;
+    source.cutShort = all.cutShort;
     source.inputWarnings = input.warnings;
     const std::string report = json ? formatJson(result, source) : formatTable(result, source);
     std::fputs(report.c_str(), stdout);
