@@ -95,6 +95,39 @@ double saturatedLogLikelihood(int k, int n) {
     return sum;
 }
 
+// Single trials whose answer the curve all but predicts: a Y where 1 - F is
+// below kBelow, or an N where F is. Their log-likelihood at rates (rate, s),
+// sum of log(1 - rate - s u) over their u = 1 - F (or F), is
+//   count log(1 - rate) - sum_j c^j P_j / j,   c = s / (1 - rate) <= 1,
+// with P_j the sum of u^j: the series of log(1 - c u), whose first term left
+// out is below 0.05^13 / 13, 1e-18, per trial.
+struct ExpectedAnswers {
+    static constexpr double kBelow = 0.05;
+    static constexpr int kTerms = 12;
+
+    void add(double u) {
+        double power = 1;
+        for (int j = 0; j < kTerms; ++j) {
+            power *= u;
+            sums[j] += power;
+        }
+        ++count;
+    }
+
+    double logLikelihood(double rate, double s) const {
+        if (count == 0)
+            return 0;
+        const double c = s / (1 - rate);
+        double series = 0;
+        for (int j = kTerms; j >= 1; --j)
+            series = c * (series + sums[j - 1] / j);
+        return count * std::log1p(-rate) - series;
+    }
+
+    std::array<double, kTerms> sums{};
+    int count = 0;
+};
+
 // The posterior over threshold indices [mBegin, mEnd) and all of the other axes.
 //
 // The loops run threshold and width outermost; for each pair the logs of psi
@@ -119,6 +152,8 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
 
     const std::vector<std::size_t> &single = setup.single;
     const std::vector<std::size_t> &several = setup.several;
+    std::vector<std::size_t> direct; // single trials summed a log at a time
+    direct.reserve(single.size());
     std::vector<double> f(levels), fc(levels);
     // psi and 1 - psi and their logs, for the levels of several trials.
     std::vector<double> p(several.size() * combinations), q(several.size() * combinations);
@@ -162,6 +197,22 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
                 continue;
             for (std::size_t i = 0; i < levels; ++i)
                 model.sigmoid().evaluate(model.stimulus(i), ms[im], ws[iw], f[i], fc[i]);
+            // The single trials the curve expects, a Y where F is near 1 or
+            // an N where it is near 0: log(gamma + s F) = log(1 - lambda) +
+            // log(1 - c (1 - F)) with c = s / (1 - lambda) at most 1, and that
+            // log's series in 1 - F is summed over all such levels at once
+            // from the sums of powers of 1 - F. The other trials, a log each.
+            ExpectedAnswers expectedY;
+            ExpectedAnswers expectedN;
+            direct.clear();
+            for (const std::size_t i : single) {
+                if (model.yes(i) > 0 && fc[i] < ExpectedAnswers::kBelow)
+                    expectedY.add(fc[i]);
+                else if (model.yes(i) == 0 && f[i] < ExpectedAnswers::kBelow)
+                    expectedN.add(f[i]);
+                else
+                    direct.push_back(i);
+            }
 
             for (std::size_t il = 0; il < lambdas.size(); ++il) {
                 for (std::size_t ig = 0; ig < gammas.size(); ++ig) {
@@ -179,10 +230,12 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
                     // have added puts the point below anything that
                     // counts, the rest of them need not be summed. Every
                     // 64 levels, spread over the whole range, are checked.
+                    sum += expectedY.logLikelihood(lambda, scale) +
+                           expectedN.logLikelihood(gamma, scale);
                     const double below = std::max(acc.reference, setup.floor) + kNegligible;
                     bool negligible = false;
-                    for (std::size_t j = 0; j < single.size(); ++j) {
-                        const std::size_t i = single[j];
+                    for (std::size_t j = 0; j < direct.size(); ++j) {
+                        const std::size_t i = direct[j];
                         if (model.yes(i) > 0)
                             sum += std::log(gamma + scale * f[i]);
                         else
