@@ -151,17 +151,25 @@ std::vector<GroupFit> fitGroups(const std::vector<FitGroup> &groups, const FitOp
     for (int w = 0; w < workers; ++w)
         pool.emplace_back(work);
     {
+        const auto report = [&](int now) {
+            if (progress)
+                progress(now, total,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                             .count());
+        };
         std::unique_lock lock(mutex);
+        int reported = -1;
         while (done < total) {
             changed.wait_for(lock, std::chrono::milliseconds(250));
-            if (progress) {
-                const int now = done;
-                const double seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                lock.unlock();
-                progress(now, total, seconds);
-                lock.lock();
-            }
+            reported = done;
+            lock.unlock();
+            report(reported);
+            lock.lock();
+        }
+        // The last call says all are done, however quick they were.
+        if (reported != total) {
+            lock.unlock();
+            report(total);
         }
     }
     for (std::thread &worker : pool)

@@ -57,7 +57,7 @@ using FitProgress = std::function<void(int done, int total, double seconds)>;
 // per processor); a group that cannot be fitted (answers at one level only)
 // gets its reason instead. The results are the same whatever the number of
 // threads: each fit is seeded alike. `progress` is called every quarter of a
-// second and whenever a group is done.
+// second and whenever a group is done, the last time with all of them done.
 std::vector<GroupFit> fitGroups(const std::vector<FitGroup> &groups, const FitOptions &options,
                                 int threads = 0, const FitProgress &progress = {});
 

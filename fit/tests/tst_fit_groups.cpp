@@ -138,14 +138,15 @@ TEST(Groups, SimulatedParticipantsGetTheirOwnThresholdsOnAnyNumberOfThreads) {
     const std::vector<FitGroup> groups = groupInput(input, GroupBy::Participant);
     ASSERT_EQ(groups.size(), 3u);
 
-    int calls = 0;
+    int lastDone = -1;
     const std::vector<GroupFit> one =
-        fitGroups(groups, quick(), 1, [&calls](int done, int total, double) {
-            EXPECT_LE(done, total);
-            ++calls;
+        fitGroups(groups, quick(), 1, [&lastDone](int done, int total, double) {
+            EXPECT_EQ(total, 3);
+            EXPECT_GE(done, lastDone);
+            lastDone = done;
         });
+    EXPECT_EQ(lastDone, 3);
     const std::vector<GroupFit> two = fitGroups(groups, quick(), 2);
-    EXPECT_GE(calls, 1);
     ASSERT_EQ(one.size(), 3u);
     ASSERT_EQ(two.size(), 3u);
     for (std::size_t i = 0; i < groups.size(); ++i) {
