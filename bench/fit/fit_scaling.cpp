@@ -1,7 +1,9 @@
 // How the fit's cost grows with its input, each figure against its reference
 // in the same run, printed as rows of the benchmark table (see
 // bench/run-all.sh):
-//   - a fit of 13 levels x 10^5 trials against 13 x 20 (the goal: within 1.5x);
+//   - a fit of 13 levels x 10^5 trials against 13 x 20 (the goal: within 1.5x),
+//     and against 13 x 10^3, where every level has answers of both kinds as
+//     at 10^5 (at 13 x 20 some levels are all N or all Y, which costs less);
 //   - a fit of 10^4 distinct levels of one trial each, against 13 x 20;
 //   - reading a lab record of 10^6 rows from a file (the goal: under 2 s).
 //
@@ -135,8 +137,10 @@ int main(int argc, char **argv) {
     const std::vector<LevelCount> small = thirteenLevels(20, 12);
     const double reference = fitSeconds(small, 3);
     if (wanted("trials")) {
-        const double large = fitSeconds(thirteenLevels(100000, 12), 1);
+        const double large = fitSeconds(thirteenLevels(100000, 12), 2);
         row("fit of 13 levels x 10^5 trials against 13 x 20", large, reference, "<= 1.5");
+        const double thousand = fitSeconds(thirteenLevels(1000, 12), 2);
+        row("fit of 13 levels x 10^5 trials against 13 x 10^3", large, thousand, "about 1");
     }
     if (wanted("levels")) {
         const double many = fitSeconds(distinctLevels(10000, 13), 1);
@@ -150,19 +154,22 @@ int main(int argc, char **argv) {
             return 1;
         }
         const auto start = Clock::now();
+        const double startCpu = threadSeconds();
         FitInput input;
         std::ifstream in(path, std::ios::binary);
         readFitInput(in, path, {}, input);
         const std::vector<LevelCount> pooled = poolByLevel(input.counts);
         const double seconds = secondsSince(start);
+        const double cpu = threadSeconds() - startCpu;
         std::remove(path.c_str());
         int trials = 0;
         for (const LevelCount &c : pooled)
             trials += c.n;
         if (trials != rows)
             std::fprintf(stderr, "fit_scaling: read %d trials of %d\n", trials, rows);
-        std::printf("| reading a lab record of 10^6 rows | %.3f s | 2 s | %.2f | < 1 |\n", seconds,
-                    seconds / 2);
+        std::printf("| reading a lab record of 10^6 rows (processor time %.3f s) | %.3f s | 2 s | "
+                    "%.2f | < 1 |\n",
+                    cpu, seconds, seconds / 2);
     }
     return 0;
 }
