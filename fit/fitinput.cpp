@@ -4,19 +4,28 @@
 #include "textfields.h"
 
 #include <algorithm>
-#include <map>
+#include <cctype>
 #include <optional>
 
 namespace ombrevast::fit {
 
 namespace {
 
+// Column names as they are matched: spreadsheets and people capitalise
+// them ("Level", "Yes", "N"), which changes nothing.
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
 using Header = std::map<std::string, std::size_t>;
 
-Header indexColumns(const std::vector<std::string> &names) {
+Header indexColumns(const std::vector<std::string_view> &names) {
     Header header;
     for (std::size_t i = 0; i < names.size(); ++i)
-        header.emplace(names[i], i); // the first of two same-named columns counts
+        header.emplace(lowered(names[i]), i); // the first of two same-named columns counts
     return header;
 }
 
@@ -28,40 +37,72 @@ std::size_t requireColumn(const Header &header, const std::string &column, const
     return it->second;
 }
 
-void readSummary(const std::vector<TextLine> &lines, char delimiter, const std::string &name,
-                 FitInput &into) {
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// A decimal comma ("2,5"), as spreadsheets in many languages write numbers.
+bool hasDecimalComma(std::string_view text) {
+    const auto comma = text.find(',');
+    return comma != std::string_view::npos && comma > 0 && comma + 1 < text.size() &&
+           parseNumber(std::string(text).replace(comma, 1, ".")).has_value();
+}
+
+std::string notANumber(const std::string &what, std::string_view text) {
+    std::string message = what + " " + quoted(text) + " is not a number";
+    if (hasDecimalComma(text))
+        message += " (a decimal comma: write the number with a point, as " +
+                   std::string(text).replace(text.find(','), 1, ".") + ")";
+    return message;
+}
+
+std::string fieldCount(std::size_t fields, std::size_t header) {
+    return std::to_string(fields) + " fields, the header has " + std::to_string(header);
+}
+
+// Line ends of carriage returns alone (old Mac OS) make the file one line.
+void refuseBareCarriageReturns(std::string_view text, const std::string &name, int line) {
+    if (text.find('\r') != std::string_view::npos)
+        throw InputError(name, line,
+                         "the lines end in carriage returns alone (an old Mac OS text file); "
+                         "save it with line feeds (LF) or CR LF");
+}
+
+void readSummary(LineReader &lines, char delimiter, const std::vector<std::string_view> &names,
+                 const std::string &name, FitInput &into) {
     const std::string kind = "summary table";
-    const Header header = indexColumns(splitFields(lines.front().text, delimiter));
-    const int headerLine = lines.front().number;
+    const Header header = indexColumns(names);
+    const int headerLine = lines.number();
     const std::size_t levelColumn = requireColumn(header, "level", name, headerLine, kind);
     const std::size_t yesColumn = requireColumn(header, "yes", name, headerLine, kind);
     const std::size_t nColumn = requireColumn(header, "n", name, headerLine, kind);
-    const std::size_t width = header.size();
+    const std::size_t width = names.size();
 
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const TextLine &line = lines[i];
-        const std::vector<std::string> fields = splitFields(line.text, delimiter);
-        if (fields.size() < std::max({levelColumn, yesColumn, nColumn}) + 1)
-            throw InputError(name, line.number,
-                             std::to_string(fields.size()) + " fields, the header has " +
-                                 std::to_string(width));
+    std::vector<std::string_view> fields;
+    while (lines.next()) {
+        const int line = lines.number();
+        refuseBareCarriageReturns(lines.text(), name, line);
+        splitFields(lines.text(), delimiter, fields);
+        if (fields.size() != width)
+            throw InputError(name, line, fieldCount(fields.size(), width));
         const auto level = parseNumber(fields[levelColumn]);
         if (!level)
-            throw InputError(name, line.number,
-                             "level '" + fields[levelColumn] + "' is not a number");
+            throw InputError(name, line, notANumber("level", fields[levelColumn]));
         const auto yes = parseInteger(fields[yesColumn]);
         if (!yes || *yes < 0)
-            throw InputError(name, line.number,
-                             "yes '" + fields[yesColumn] + "' is not a whole number of 0 or more");
+            throw InputError(name, line,
+                             "yes " + quoted(fields[yesColumn]) +
+                                 " is not a whole number of 0 or more");
         const auto n = parseInteger(fields[nColumn]);
         if (!n || *n < 0)
-            throw InputError(name, line.number,
-                             "n '" + fields[nColumn] + "' is not a whole number of 0 or more");
+            throw InputError(
+                name, line, "n " + quoted(fields[nColumn]) + " is not a whole number of 0 or more");
         if (*yes > *n)
-            throw InputError(name, line.number,
+            throw InputError(name, line,
                              "yes (" + std::to_string(*yes) + ") is more than n (" +
                                  std::to_string(*n) + ")");
         into.counts.push_back({*level, *yes, *n});
+        into.runOf.push_back(-1);
     }
     ++into.summaryFiles;
 }
@@ -76,93 +117,180 @@ bool matches(const std::set<std::string> &wanted, const std::string &value,
            wanted.count(value.substr(prefix.size())) > 0;
 }
 
-void readRecord(const std::vector<TextLine> &lines, const std::string &name,
-                const RecordFilter &filter, FitInput &into) {
-    const std::string kind = "lab record";
-    const std::vector<std::string> names = splitFields(lines.front().text, '\t');
-    const Header header = indexColumns(names);
-    const int headerLine = lines.front().number;
-    const std::size_t participantColumn =
-        requireColumn(header, "participant_id", name, headerLine, kind);
-    const std::size_t sessionColumn = requireColumn(header, "session", name, headerLine, kind);
-    const std::size_t launchColumn = requireColumn(header, "launch", name, headerLine, kind);
-    const std::size_t runColumn = requireColumn(header, "run", name, headerLine, kind);
-    const std::size_t levelColumn = requireColumn(header, "level", name, headerLine, kind);
-    const std::size_t responseColumn = requireColumn(header, "response", name, headerLine, kind);
+bool wanted(const RecordFilter &filter, const RunKey &key) {
+    return matches(filter.participants, key.participant, "sub-") &&
+           matches(filter.sessions, key.session, "ses-") && matches(filter.launches, key.launch) &&
+           (filter.runs.empty() || filter.runs.count(key.run) > 0);
+}
 
-    // A run already read from another file means the same record given twice
-    // (or a copy of it): counting it again would shrink every interval.
-    const std::set<RunKey> readBefore = into.runs;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const TextLine &line = lines[i];
-        const std::vector<std::string> fields = splitFields(line.text, '\t');
-        if (fields.size() != names.size())
-            throw InputError(name, line.number,
-                             std::to_string(fields.size()) + " fields, the header has " +
-                                 std::to_string(names.size()));
-        RunKey key{fields[participantColumn], fields[sessionColumn], fields[launchColumn], 0};
-        if (key.participant.empty() || key.participant == "n/a")
-            throw InputError(name, line.number, "participant_id is missing");
-        if (key.launch.empty() || key.launch == "n/a")
-            throw InputError(name, line.number, "launch is missing");
+// The rows of one record: mostly whole runs one after the other, so the run
+// of the row before is kept and looked up again only when the row names
+// another one.
+class RecordReader {
+public:
+    RecordReader(const std::string &name, const RecordFilter &filter, FitInput &into)
+        : m_name(name)
+        , m_filter(filter)
+        , m_into(into) {}
+
+    void read(LineReader &lines, const std::vector<std::string_view> &names);
+
+private:
+    // The index in m_into.runs of the run of this row, or -1 for a run the
+    // filter leaves out.
+    int runFor(std::string_view participant, std::string_view session, std::string_view launch,
+               int run, int line);
+
+    const std::string &m_name;
+    const RecordFilter &m_filter;
+    FitInput &m_into;
+    RunKey m_last;
+    int m_lastIndex = -2; // none yet
+    // Runs that were already in m_into before this file.
+    std::size_t m_runsBefore = 0;
+};
+
+int RecordReader::runFor(std::string_view participant, std::string_view session,
+                         std::string_view launch, int run, int line) {
+    if (m_lastIndex != -2 && run == m_last.run && participant == m_last.participant &&
+        session == m_last.session && launch == m_last.launch)
+        return m_lastIndex;
+    m_last = RunKey{std::string(participant), std::string(session), std::string(launch), run};
+    if (!wanted(m_filter, m_last)) {
+        m_lastIndex = -1;
+        return m_lastIndex;
+    }
+    const auto [it, added] = m_into.runIndex.try_emplace(m_last, 0);
+    if (added) {
+        it->second = static_cast<int>(m_into.runs.size());
+        m_into.runs.push_back({m_last, m_name, 0, 0});
+        m_into.participants.insert(m_last.participant);
+    } else if (static_cast<std::size_t>(it->second) < m_runsBefore) {
+        // A run already read from another file means the same record given
+        // twice (or a copy of it): counting it again would shrink every
+        // interval.
+        throw InputError(m_name, line,
+                         "run " + std::to_string(run) + " of the launch at " + m_last.launch +
+                             " (" + m_last.participant + ") was read from " +
+                             m_into.runs[static_cast<std::size_t>(it->second)].file +
+                             " already; is this file given twice?");
+    }
+    m_lastIndex = it->second;
+    return m_lastIndex;
+}
+
+void RecordReader::read(LineReader &lines, const std::vector<std::string_view> &names) {
+    const std::string kind = "lab record";
+    const Header header = indexColumns(names);
+    const int headerLine = lines.number();
+    const std::size_t participantColumn =
+        requireColumn(header, "participant_id", m_name, headerLine, kind);
+    const std::size_t sessionColumn = requireColumn(header, "session", m_name, headerLine, kind);
+    const std::size_t launchColumn = requireColumn(header, "launch", m_name, headerLine, kind);
+    const std::size_t runColumn = requireColumn(header, "run", m_name, headerLine, kind);
+    const std::size_t levelColumn = requireColumn(header, "level", m_name, headerLine, kind);
+    const std::size_t responseColumn = requireColumn(header, "response", m_name, headerLine, kind);
+    const std::size_t width = names.size();
+    m_runsBefore = m_into.runs.size();
+
+    std::vector<std::string_view> fields;
+    while (lines.next()) {
+        const int line = lines.number();
+        refuseBareCarriageReturns(lines.text(), m_name, line);
+        splitFields(lines.text(), '\t', fields);
+        if (fields.size() < width) {
+            // The recorder writes each row whole; a shorter one is what a
+            // power cut in the middle of a row leaves. It holds no answer
+            // that can be trusted, and the rest of the file is sound.
+            m_into.warnings.push_back(m_name + ":" + std::to_string(line) + ": a row cut short (" +
+                                      fieldCount(fields.size(), width) +
+                                      "), as a power cut leaves one; left out");
+            continue;
+        }
+        if (fields.size() > width)
+            throw InputError(m_name, line, fieldCount(fields.size(), width));
+        const std::string_view participant = fields[participantColumn];
+        if (participant.empty() || participant == "n/a")
+            throw InputError(m_name, line, "participant_id is missing");
+        const std::string_view launch = fields[launchColumn];
+        if (launch.empty() || launch == "n/a")
+            throw InputError(m_name, line, "launch is missing");
         const auto run = parseInteger(fields[runColumn]);
         if (!run || *run < 1)
-            throw InputError(name, line.number,
-                             "run '" + fields[runColumn] + "' is not a whole number of 1 or more");
-        key.run = *run;
-        const std::string &response = fields[responseColumn];
+            throw InputError(m_name, line,
+                             "run " + quoted(fields[runColumn]) +
+                                 " is not a whole number of 1 or more");
+        const std::string_view response = fields[responseColumn];
         if (response != "Y" && response != "N" && response != "n/a")
-            throw InputError(name, line.number, "response '" + response + "' is not Y, N or n/a");
+            throw InputError(m_name, line, "response " + quoted(response) + " is not Y, N or n/a");
         const auto level = parseNumber(fields[levelColumn]);
         if (!level && !(response == "n/a" && fields[levelColumn] == "n/a"))
-            throw InputError(name, line.number,
-                             "level '" + fields[levelColumn] + "' is not a number");
+            throw InputError(m_name, line, notANumber("level", fields[levelColumn]));
 
-        if (!matches(filter.participants, key.participant, "sub-") ||
-            !matches(filter.sessions, key.session, "ses-") ||
-            !matches(filter.launches, key.launch) ||
-            (!filter.runs.empty() && filter.runs.count(key.run) == 0))
+        const int index = runFor(participant, fields[sessionColumn], launch, *run, line);
+        if (index < 0)
             continue;
+        RunInfo &info = m_into.runs[static_cast<std::size_t>(index)];
+        ++info.positions;
         // A step passed over without an answer is not a trial.
-        if (readBefore.count(key))
-            throw InputError(name, line.number,
-                             "run " + std::to_string(key.run) + " of the launch at " + key.launch +
-                                 " (" + key.participant +
-                                 ") was read from another file already; is this file given twice?");
         if (response == "n/a")
             continue;
-        into.counts.push_back({*level, response == "Y" ? 1 : 0, 1});
-        into.participants.insert(key.participant);
-        into.runs.insert(std::move(key));
+        ++info.trials;
+        m_into.counts.push_back({*level, response == "Y" ? 1 : 0, 1});
+        m_into.runOf.push_back(index);
     }
-    ++into.recordFiles;
+    ++m_into.recordFiles;
+}
+
+// The separator of a summary table: a tab, else a semicolon (what
+// spreadsheets write as CSV where the comma is the decimal sign), else a comma.
+char delimiterOf(std::string_view header) {
+    if (header.find('\t') != std::string_view::npos)
+        return '\t';
+    if (header.find(';') != std::string_view::npos)
+        return ';';
+    return ',';
+}
+
+std::string separatorName(char delimiter) {
+    return delimiter == ';' ? "semicolons" : "commas";
 }
 
 } // namespace
 
 void readFitInput(std::istream &in, const std::string &name, const RecordFilter &filter,
                   FitInput &into) {
-    const std::vector<TextLine> lines = readTextLines(in);
-    if (in.bad())
-        throw InputError(name, 0, "could not be read");
-    if (lines.empty())
+    LineReader lines(in);
+    if (!lines.next()) {
+        if (in.bad())
+            throw InputError(name, 0, "could not be read");
         throw InputError(name, 0, "is empty: a header line and data are needed");
-
-    const std::string &first = lines.front().text;
-    const char delimiter = first.find('\t') != std::string::npos ? '\t' : ',';
-    const Header header = indexColumns(splitFields(first, delimiter));
-    const bool isRecord =
-        delimiter == '\t' && (header.count("response") > 0 || header.count("participant_id") > 0);
+    }
+    refuseBareCarriageReturns(lines.text(), name, lines.number());
+    // The header's text, kept: the reader's buffer moves on.
+    const std::string first(lines.text());
+    const char delimiter = delimiterOf(first);
+    std::vector<std::string_view> names;
+    splitFields(first, delimiter, names);
+    const Header header = indexColumns(names);
+    const bool isRecord = header.count("response") > 0 || header.count("participant_id") > 0;
     const bool isSummary =
         header.count("level") > 0 || header.count("yes") > 0 || header.count("n") > 0;
+    if (isRecord && delimiter != '\t')
+        throw InputError(name, lines.number(),
+                         "a lab record is separated by tabs, and this one by " +
+                             separatorName(delimiter) +
+                             " (saved by a spreadsheet?); save it as tab-separated text");
     if (isRecord)
-        readRecord(lines, name, filter, into);
+        RecordReader(name, filter, into).read(lines, names);
     else if (isSummary)
-        readSummary(lines, delimiter, name, into);
+        readSummary(lines, delimiter, names, name, into);
     else
-        throw InputError(name, lines.front().number,
+        throw InputError(name, lines.number(),
                          "the header names neither a summary table (level, yes, n) nor a lab "
                          "record (participant_id, session, launch, run, level, response)");
+    if (in.bad())
+        throw InputError(name, 0, "could not be read to its end");
 }
 
 } // namespace ombrevast::fit

@@ -1,6 +1,6 @@
 #include "fitreport.h"
 
-#include <nlohmann/json.hpp>
+#include "reportjson.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,59 +20,6 @@ std::string number(const char *format, double value) {
 
 std::string shortNumber(double value) {
     return number("%.4g", value);
-}
-
-// The report as a JSON document, its members in the order they are set.
-using Json = nlohmann::ordered_json;
-
-// Null for what is not finite (a p value that was not computed).
-Json jsonNumber(double value) {
-    return std::isfinite(value) ? Json(value) : Json();
-}
-
-// Ten significant digits, more than a fit's precision and few enough to read.
-// The library's writer would print what a double needs to read back exactly
-// (0.6531132723999999 for 0.6531132724), so numbers are written here, with
-// std::to_chars: it ignores the locale, whose decimal comma (the application
-// object sets the user's locale) would break the JSON.
-void writeNumber(std::string &out, double value) {
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
-    out.append(buffer, result.ptr);
-}
-
-// The report's layout, easy to read in a terminal: an object or array that
-// holds objects puts each member on a line of its own, two spaces in a
-// level; anything else is written on one line. Texts are escaped by the
-// library, and text that is not UTF-8 (none the fit makes) is replaced, not
-// thrown at the reader.
-void writeJson(std::string &out, const Json &value, int depth) {
-    if (value.is_number_float()) {
-        writeNumber(out, value.get<double>());
-        return;
-    }
-    if (!value.is_structured()) {
-        out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
-        return;
-    }
-    const bool multiline =
-        std::any_of(value.begin(), value.end(), [](const Json &item) { return item.is_object(); });
-    const std::string indent = multiline ? "\n" + std::string(2 * (depth + 1), ' ') : "";
-    out += value.is_object() ? '{' : '[';
-    for (auto item = value.begin(); item != value.end(); ++item) {
-        if (item != value.begin())
-            out += multiline ? "," : ", ";
-        out += indent;
-        if (value.is_object()) {
-            writeJson(out, Json(item.key()), depth + 1);
-            out += ": ";
-        }
-        writeJson(out, *item, depth + 1);
-    }
-    if (multiline)
-        out += "\n" + std::string(2 * depth, ' ');
-    out += value.is_object() ? '}' : ']';
 }
 
 std::string padded(const std::string &text, std::size_t width) {
@@ -95,6 +42,14 @@ std::string sourceText(const FitResult &result, const ReportSource &source) {
 }
 
 } // namespace
+
+std::string describeCutShort(const RunInfo &run) {
+    std::string text = run.key.participant;
+    if (!run.key.session.empty() && run.key.session != "n/a")
+        text += ", session " + run.key.session;
+    return text + ", run " + std::to_string(run.key.run) + ": " + std::to_string(run.positions) +
+           " of " + std::to_string(kPositionsPerRun) + " positions (launch " + run.key.launch + ")";
+}
 
 std::string formatTable(const FitResult &result, const ReportSource &source) {
     std::ostringstream out;
@@ -133,6 +88,13 @@ std::string formatTable(const FitResult &result, const ReportSource &source) {
         << "\n";
     out << "  lapse, guess: the rates of N at the highest and of Y at the lowest levels\n";
     out << "  eta: overdispersion, 0 when the answers vary only by chance\n";
+    if (!source.cutShort.empty()) {
+        out << "\nruns cut short (fewer than " << kPositionsPerRun << " positions recorded):\n";
+        for (const RunInfo &run : source.cutShort)
+            out << "  " << describeCutShort(run) << "\n";
+    }
+    for (const std::string &warning : source.inputWarnings)
+        out << "\nwarning: " << warning << "\n";
     for (const std::string &warning : result.warnings)
         out << "\nwarning: " << warning << "\n";
     return out.str();
@@ -141,29 +103,16 @@ std::string formatTable(const FitResult &result, const ReportSource &source) {
 std::string formatJson(const FitResult &result, const ReportSource &source) {
     Json report = Json::object();
     report["sigmoid"] = sigmoidName(result.sigmoid);
-    for (int d = 0; d < kParameterCount; ++d) {
-        const ParameterEstimate &p = result.parameters[d];
-        Json parameter = Json::object();
-        parameter["estimate"] = jsonNumber(p.estimate);
-        static const char *const names[] = {"ci68", "ci90", "ci95"};
-        for (std::size_t c = 0; c < p.intervals.size(); ++c)
-            parameter[names[c]] = {jsonNumber(p.intervals[c].first),
-                                   jsonNumber(p.intervals[c].second)};
-        report[parameterName(d)] = parameter;
-    }
-    report["deviance"] = jsonNumber(result.deviance);
-    report["deviance_p"] = result.simulations > 0 ? jsonNumber(result.devianceP) : Json();
-    report["simulations"] = result.simulations;
+    addFitMembers(report, result);
     report["runs"] = source.runs;
     Json levels = Json::array();
     for (const LevelCount &c : result.counts)
         levels.push_back({{"level", jsonNumber(c.level)}, {"n", c.n}, {"yes", c.yes}});
     report["levels"] = levels;
     report["warnings"] = result.warnings;
-
-    std::string out;
-    writeJson(out, report, 0);
-    return out + "\n";
+    report["runs_cut_short"] = runsJson(source.cutShort);
+    report["input_warnings"] = source.inputWarnings;
+    return layoutJson(report);
 }
 
 } // namespace ombrevast::fit

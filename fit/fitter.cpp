@@ -62,7 +62,7 @@ void validate(const std::vector<LevelCount> &pooled, const FitOptions &options) 
                                     "); a curve needs answers at two or more levels");
 }
 
-void addWarnings(FitResult &result, const Priors &priors, const Sigmoid &sigmoid) {
+void addWarnings(FitResult &result, const Priors &priors) {
     int yes = 0;
     int trials = 0;
     for (const LevelCount &c : result.counts) {
@@ -82,14 +82,34 @@ void addWarnings(FitResult &result, const Priors &priors, const Sigmoid &sigmoid
             "highest level (" +
             formatNumber(highest) + "); its interval comes from the prior, not from the data");
 
+    // The levels tested bound what the data can say about the threshold: an
+    // interval beyond them is the prior's, however precise it looks.
     const auto &[low, high] = result.parameters[Threshold].ci95();
-    const double edge = 0.01 * (priors[Threshold].upper - priors[Threshold].lower);
-    const double lowerEdge = sigmoid.level(priors[Threshold].lower + edge);
-    const double upperEdge = sigmoid.level(priors[Threshold].upper - edge);
-    if (yes != trials && yes != 0 && (low <= lowerEdge || high >= upperEdge))
+    if (low < lowest || high > highest)
+        result.warnings.push_back("the threshold's 95 % interval (" + formatNumber(low) + " to " +
+                                  formatNumber(high) + ") reaches past the tested levels (" +
+                                  formatNumber(lowest) + " to " + formatNumber(highest) +
+                                  "): the data do not pin the threshold down");
+    // The estimate is the posterior's highest point; where the posterior is
+    // lopsided (piled against a bound, or with a long tail) it can lie
+    // outside the central interval, and is then no middle value to quote.
+    for (int d = 0; d < kParameterCount; ++d) {
+        if (priors[d].fixed())
+            continue;
+        const ParameterEstimate &p = result.parameters[d];
+        const auto &[low68, high68] = p.intervals[0];
+        const double slack = 1e-9 * (std::abs(low68) + std::abs(high68));
+        if (!(p.estimate < low68 - slack || p.estimate > high68 + slack))
+            continue;
+        // Overdispersion and the rates pile up against 0, where no central
+        // interval can reach.
+        const bool atBound = result.map[d] == priors[d].lower || result.map[d] == priors[d].upper;
         result.warnings.push_back(
-            "the threshold's 95 % interval reaches the edge of its prior, beyond the tested "
-            "levels: the data do not pin the threshold down");
+            "the " + parameterName(d) + " estimate (" + formatNumber(p.estimate) +
+            ") lies outside its own 68 % interval (" + formatNumber(low68) + " to " +
+            formatNumber(high68) + "): its posterior is " +
+            (atBound ? "piled against the end of its range" : "lopsided") + "; quote the interval");
+    }
     if (result.parameters[Eta].ci95().first > 0.1)
         result.warnings.push_back("the answers vary more between levels than chance allows (eta " +
                                   formatNumber(result.parameters[Eta].estimate) +
@@ -120,8 +140,10 @@ FitResult fitPsychometric(const std::vector<LevelCount> &pooled, const FitOption
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const GridPosterior coarse = evaluateGrid(model, support, options.coarseSteps, threads);
-    const GridPosterior grid =
-        evaluateGrid(model, boundsFrom(coarse, priors), options.steps, threads);
+    // The fine grid lies around the coarse one's best point, so its own best
+    // is hardly lower; what falls far below that is left out early.
+    const GridPosterior grid = evaluateGrid(model, boundsFrom(coarse, priors), options.steps,
+                                            threads, coarse.bestLogPosterior - 5);
 
     // The MAP: the best grid point, refined on the exact posterior.
     SearchBox<kParameterCount> box;
@@ -167,7 +189,7 @@ FitResult fitPsychometric(const std::vector<LevelCount> &pooled, const FitOption
     result.deviance = test.deviance;
     result.devianceP = test.p;
     result.simulations = test.simulations;
-    addWarnings(result, priors, sigmoid);
+    addWarnings(result, priors);
     return result;
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
+#include <set>
 #include <thread>
 
 namespace ombrevast::fit {
@@ -65,6 +67,65 @@ struct GridSetup {
     std::vector<double> inverseNu;
     std::vector<double> etaConstant;
     std::size_t firstFinite = 0;
+    // G_k over the finite etas, by k; empty when they would take more memory
+    // than the grid may use, and then the model's tables serve alone.
+    std::map<int, RisingExcessByEta> byEta;
+
+    // Levels of one trial, whose likelihood is psi or 1 - psi at any eta,
+    // spread evenly through the order in which they are summed; and the
+    // others. See accumulate() for why.
+    std::vector<std::size_t> single;
+    std::vector<std::size_t> several;
+    // A bound on the log posterior of a point from the single-trial levels'
+    // part of it alone: the rest is at most this (the other levels' most
+    // likely counts, the binomial coefficients, the highest eta prior).
+    double restAtMost = 0;
+    // Points below this are left out from the start (minus infinity: none).
+    double floor = kMinusInfinity;
+};
+
+// log of the binomial likelihood of k of n at p = k/n, without its coefficient:
+// no beta-binomial with any psi and eta gives the counts more.
+double saturatedLogLikelihood(int k, int n) {
+    double sum = 0;
+    if (k > 0)
+        sum += k * std::log(static_cast<double>(k) / n);
+    if (n - k > 0)
+        sum += (n - k) * std::log(static_cast<double>(n - k) / n);
+    return sum;
+}
+
+// Single trials whose answer the curve all but predicts: a Y where 1 - F is
+// below kBelow, or an N where F is. Their log-likelihood at rates (rate, s),
+// sum of log(1 - rate - s u) over their u = 1 - F (or F), is
+//   count log(1 - rate) - sum_j c^j P_j / j,   c = s / (1 - rate) <= 1,
+// with P_j the sum of u^j: the series of log(1 - c u), whose first term left
+// out is below 0.05^13 / 13, 1e-18, per trial.
+struct ExpectedAnswers {
+    static constexpr double kBelow = 0.05;
+    static constexpr int kTerms = 12;
+
+    void add(double u) {
+        double power = 1;
+        for (int j = 0; j < kTerms; ++j) {
+            power *= u;
+            sums[j] += power;
+        }
+        ++count;
+    }
+
+    double logLikelihood(double rate, double s) const {
+        if (count == 0)
+            return 0;
+        const double c = s / (1 - rate);
+        double series = 0;
+        for (int j = kTerms; j >= 1; --j)
+            series = c * (series + sums[j - 1] / j);
+        return count * std::log1p(-rate) - series;
+    }
+
+    std::array<double, kTerms> sums{};
+    int count = 0;
 };
 
 // The posterior over threshold indices [mBegin, mEnd) and all of the other axes.
@@ -89,9 +150,14 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
     for (int d = 0; d < kParameterCount; ++d)
         acc.marginals[d].assign(axes[d].values.size(), 0.0);
 
+    const std::vector<std::size_t> &single = setup.single;
+    const std::vector<std::size_t> &several = setup.several;
+    std::vector<std::size_t> direct; // single trials summed a log at a time
+    direct.reserve(single.size());
     std::vector<double> f(levels), fc(levels);
-    std::vector<double> p(levels * combinations), q(levels * combinations);
-    std::vector<double> logP(levels * combinations), logQ(levels * combinations);
+    // psi and 1 - psi and their logs, for the levels of several trials.
+    std::vector<double> p(several.size() * combinations), q(several.size() * combinations);
+    std::vector<double> logP(several.size() * combinations), logQ(several.size() * combinations);
     std::vector<double> base(combinations);
     std::vector<char> valid(combinations);
     std::vector<double> values(combinations * etaCount);
@@ -99,17 +165,23 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
     // The G terms: for each level, G_k on log psi and G_{n-k} on log(1 - psi).
     struct Term {
         const RisingExcessTable *table;
-        const double *arguments; // psi or 1 - psi, one per (lapse, guess) combination
+        const RisingExcessByEta *byEta; // or null
+        const double *arguments;        // psi or 1 - psi, one per (lapse, guess) combination
         const double *logArguments;
     };
     std::vector<Term> terms;
-    for (std::size_t i = 0; i < levels; ++i) {
-        const int k = model.yes(i);
-        const int n = model.trials(i);
+    const auto term = [&setup, &model](int k, const double *arguments, const double *logArguments) {
+        const auto it = setup.byEta.find(k);
+        return Term{&model.table(k), it == setup.byEta.end() ? nullptr : &it->second, arguments,
+                    logArguments};
+    };
+    for (std::size_t j = 0; j < several.size(); ++j) {
+        const int k = model.yes(several[j]);
+        const int n = model.trials(several[j]);
         if (k >= 2)
-            terms.push_back({&model.table(k), &p[i * combinations], &logP[i * combinations]});
+            terms.push_back(term(k, &p[j * combinations], &logP[j * combinations]));
         if (n - k >= 2)
-            terms.push_back({&model.table(n - k), &q[i * combinations], &logQ[i * combinations]});
+            terms.push_back(term(n - k, &q[j * combinations], &logQ[j * combinations]));
     }
 
     std::vector<double> &massM = acc.marginals[Threshold];
@@ -125,6 +197,22 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
                 continue;
             for (std::size_t i = 0; i < levels; ++i)
                 model.sigmoid().evaluate(model.stimulus(i), ms[im], ws[iw], f[i], fc[i]);
+            // The single trials the curve expects, a Y where F is near 1 or
+            // an N where it is near 0: log(gamma + s F) = log(1 - lambda) +
+            // log(1 - c (1 - F)) with c = s / (1 - lambda) at most 1, and that
+            // log's series in 1 - F is summed over all such levels at once
+            // from the sums of powers of 1 - F. The other trials, a log each.
+            ExpectedAnswers expectedY;
+            ExpectedAnswers expectedN;
+            direct.clear();
+            for (const std::size_t i : single) {
+                if (model.yes(i) > 0 && fc[i] < ExpectedAnswers::kBelow)
+                    expectedY.add(fc[i]);
+                else if (model.yes(i) == 0 && f[i] < ExpectedAnswers::kBelow)
+                    expectedN.add(f[i]);
+                else
+                    direct.push_back(i);
+            }
 
             for (std::size_t il = 0; il < lambdas.size(); ++il) {
                 for (std::size_t ig = 0; ig < gammas.size(); ++ig) {
@@ -136,10 +224,36 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
                     valid[c] = scale > 0 && !std::isinf(sum);
                     if (!valid[c])
                         continue;
-                    for (std::size_t i = 0; i < levels; ++i) {
+                    // Many levels of one trial each (a staircase, a
+                    // continuous stimulus) cost a log apiece at every
+                    // point; but each adds at most 0, so once what they
+                    // have added puts the point below anything that
+                    // counts, the rest of them need not be summed. Every
+                    // 64 levels, spread over the whole range, are checked.
+                    sum += expectedY.logLikelihood(lambda, scale) +
+                           expectedN.logLikelihood(gamma, scale);
+                    const double below = std::max(acc.reference, setup.floor) + kNegligible;
+                    bool negligible = false;
+                    for (std::size_t j = 0; j < direct.size(); ++j) {
+                        const std::size_t i = direct[j];
+                        if (model.yes(i) > 0)
+                            sum += std::log(gamma + scale * f[i]);
+                        else
+                            sum += std::log(lambda + scale * fc[i]);
+                        if ((j & 63) == 63 && sum + setup.restAtMost < below) {
+                            negligible = true;
+                            break;
+                        }
+                    }
+                    if (negligible) {
+                        valid[c] = false;
+                        continue;
+                    }
+                    for (std::size_t j = 0; j < several.size(); ++j) {
+                        const std::size_t i = several[j];
                         const int k = model.yes(i);
                         const int n = model.trials(i);
-                        const std::size_t at = i * combinations + c;
+                        const std::size_t at = j * combinations + c;
                         if (k > 0) {
                             p[at] = gamma + scale * f[i];
                             logP[at] = std::log(p[at]);
@@ -165,6 +279,14 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
             // With eta held at 0 there is nothing but the binomial.
             const std::size_t e = setup.firstFinite;
             for (const Term &term : e < etaCount ? terms : std::vector<Term>{}) {
+                if (term.byEta) {
+                    for (std::size_t c = 0; c < combinations; ++c) {
+                        if (valid[c])
+                            term.byEta->add(term.logArguments[c], term.arguments[c],
+                                            &values[c * etaCount + e]);
+                    }
+                    continue;
+                }
                 const RisingExcessTable &table = *term.table;
                 for (std::size_t c = 0; c < combinations; ++c) {
                     if (!valid[c])
@@ -212,7 +334,8 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
 } // namespace
 
 GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds,
-                           const GridSteps &steps, int threads) {
+                           const GridSteps &steps, int threads, double floor,
+                           std::size_t etaTableBytes) {
     GridPosterior result;
     GridSetup setup;
     setup.model = &model;
@@ -243,6 +366,42 @@ GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds
         setup.etaConstant[e] += setup.logPrior[Eta][e];
     // eta = 0, the binomial, needs no G terms; it can only be the first value.
     setup.firstFinite = std::isinf(setup.logNu.front()) ? 1 : 0;
+
+    std::set<int> ks;
+    for (std::size_t i = 0; i < model.levelCount(); ++i) {
+        for (int k : {model.yes(i), model.trials(i) - model.yes(i)}) {
+            if (k >= 2)
+                ks.insert(k);
+        }
+    }
+    // The single-trial levels in a strided order: each run of 64 of them
+    // spans the whole range of levels.
+    std::vector<std::size_t> single;
+    for (std::size_t i = 0; i < model.levelCount(); ++i) {
+        if (model.trials(i) == 1)
+            single.push_back(i);
+        else
+            setup.several.push_back(i);
+    }
+    const std::size_t stride = std::max<std::size_t>(1, single.size() / 64);
+    for (std::size_t start = 0; start < stride; ++start) {
+        for (std::size_t j = start; j < single.size(); j += stride)
+            setup.single.push_back(single[j]);
+    }
+    setup.restAtMost = model.logBinomialCoefficients() +
+                       *std::max_element(setup.logPrior[Eta].begin(), setup.logPrior[Eta].end());
+    for (std::size_t i : setup.several)
+        setup.restAtMost += saturatedLogLikelihood(model.yes(i), model.trials(i));
+    setup.floor = floor;
+
+    const std::size_t finite = etas.size() - setup.firstFinite;
+    if (finite > 0 &&
+        ks.size() * RisingExcessByEta::sizeFor(finite) * sizeof(double) <= etaTableBytes) {
+        for (int k : ks)
+            setup.byEta.try_emplace(k, model.table(k), setup.logNu.data() + setup.firstFinite,
+                                    setup.nu.data() + setup.firstFinite,
+                                    setup.inverseNu.data() + setup.firstFinite, finite);
+    }
 
     const std::size_t mCount = result.axes[Threshold].values.size();
     const std::size_t shares =
@@ -280,6 +439,9 @@ GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds
                 result.marginals[d][i] += factor * acc.marginals[d][i];
         }
     }
+
+    if (!std::isinf(floor) && bestShare->best < floor)
+        return evaluateGrid(model, bounds, steps, threads, kMinusInfinity, etaTableBytes);
 
     result.points = 1;
     for (const GridAxis &axis : result.axes)

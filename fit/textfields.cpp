@@ -5,21 +5,17 @@
 
 namespace ombrevast::fit {
 
-std::vector<TextLine> readTextLines(std::istream &in) {
-    std::vector<TextLine> lines;
-    std::string text;
-    int number = 0;
-    while (std::getline(in, text)) {
-        ++number;
-        if (number == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0)
-            text.erase(0, 3);
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        if (text.find_first_not_of(" \t") == std::string::npos)
-            continue;
-        lines.push_back({number, text});
+bool LineReader::next() {
+    while (std::getline(m_in, m_text)) {
+        ++m_number;
+        if (m_number == 1 && m_text.rfind("\xEF\xBB\xBF", 0) == 0)
+            m_text.erase(0, 3);
+        if (!m_text.empty() && m_text.back() == '\r')
+            m_text.pop_back();
+        if (m_text.find_first_not_of(" \t") != std::string::npos)
+            return true;
     }
-    return lines;
+    return false;
 }
 
 static std::string_view trimmed(std::string_view s) {
@@ -30,17 +26,18 @@ static std::string_view trimmed(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-std::vector<std::string> splitFields(std::string_view line, char delimiter) {
-    std::vector<std::string> fields;
+void splitFields(std::string_view line, char delimiter, std::vector<std::string_view> &fields) {
+    // One pass over the characters: a search per field would cost a call
+    // apiece, which shows on records of a million rows.
+    fields.clear();
     std::size_t start = 0;
-    while (true) {
-        const auto end = line.find(delimiter, start);
-        fields.emplace_back(trimmed(line.substr(start, end - start)));
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == delimiter) {
+            fields.push_back(trimmed(line.substr(start, i - start)));
+            start = i + 1;
+        }
     }
-    return fields;
+    fields.push_back(trimmed(line.substr(start)));
 }
 
 namespace {

@@ -8,18 +8,28 @@
 
 namespace ombrevast::fit {
 
-// One line of a text table with its line number in the file (from 1).
-struct TextLine {
-    int number = 0;
-    std::string text;
+// A text table's lines one at a time, numbered from 1 as in the file,
+// without a leading UTF-8 byte-order mark or the carriage return that ends
+// each line of a file written on Windows; blank lines are passed over.
+class LineReader {
+public:
+    explicit LineReader(std::istream &in)
+        : m_in(in) {}
+
+    // Moves to the next line that is not blank; false at the end.
+    bool next();
+    std::string_view text() const { return m_text; }
+    int number() const { return m_number; }
+
+private:
+    std::istream &m_in;
+    std::string m_text;
+    int m_number = 0;
 };
 
-// Every line of the stream, without a leading UTF-8 byte-order mark or the
-// carriage returns of files written on Windows; blank lines are left out.
-std::vector<TextLine> readTextLines(std::istream &in);
-
-// The fields of a line split at each delimiter, with surrounding spaces taken off.
-std::vector<std::string> splitFields(std::string_view line, char delimiter);
+// The fields of a line split at each delimiter, with surrounding spaces
+// taken off, into `fields` (which keeps its storage from line to line).
+void splitFields(std::string_view line, char delimiter, std::vector<std::string_view> &fields);
 
 // A finite number written in full, or nothing.
 std::optional<double> parseNumber(std::string_view text);

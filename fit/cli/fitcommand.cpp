@@ -1,14 +1,23 @@
 #include "fitcommand.h"
 
+#include <atomicwrite.h>
+#include <fitgroups.h>
 #include <fitinput.h>
 #include <fitplot.h>
 #include <fitreport.h>
 #include <fitter.h>
+#include <grouptable.h>
 #include <inputerror.h>
+#include <recorderror.h>
+#include <reportpdf.h>
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -17,6 +26,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace ombrevast::fit {
 
@@ -38,9 +48,13 @@ struct Refusal {
 struct FitCommand {
     FitOptions options;
     RecordFilter filter;
-    QStringList files; // "-": standard input
+    QStringList files; // files and folders; "-": standard input
     bool json = false;
     std::optional<QString> plotPath;
+    GroupBy by = GroupBy::None;
+    std::optional<QString> tablePath;
+    std::optional<QString> reportPath;
+    int threads = 0; // fits at once; 0: one per processor
 };
 
 // "1,3-5" and repeated options: the run numbers.
@@ -87,6 +101,8 @@ private:
     FitOptions fitOptions() const;
     RecordFilter recordFilter() const;
     std::optional<QString> plotPath() const;
+    std::optional<QString> outputPath(const QCommandLineOption &option,
+                                      const QString &suffix) const;
     void printHelp() const;
 
     const FitOptions m_defaults;
@@ -120,6 +136,24 @@ private:
         QStringLiteral("run"),
         QStringLiteral("Use only these run numbers within each launch, e.g. 2-10 or 1,3."),
         QStringLiteral("numbers")};
+    const QCommandLineOption m_by{
+        QStringLiteral("by"),
+        QStringLiteral("Fit each participant (participant) or each participant's session "
+                       "(participant,session) on its own, several at once, and print a table "
+                       "of them."),
+        QStringLiteral("groups")};
+    const QCommandLineOption m_table{
+        QStringLiteral("table"),
+        QStringLiteral("Write the table of fits to FILE as tab-separated text."),
+        QStringLiteral("file")};
+    const QCommandLineOption m_report{
+        QStringLiteral("report"),
+        QStringLiteral("Write a report to FILE.pdf: every threshold on one page, then a page "
+                       "per fit with its plot."),
+        QStringLiteral("file")};
+    const QCommandLineOption m_threads{
+        QStringLiteral("threads"), QStringLiteral("Fits run at once (default: one per processor)."),
+        QStringLiteral("count"), QStringLiteral("0")};
     const QCommandLineOption m_simulations{
         QStringLiteral("simulations"),
         QStringLiteral("Simulated data sets for the deviance's p value (default %1; 0: none).")
@@ -137,14 +171,15 @@ CommandLine::CommandLine() {
         "Harmeling, Macke and Wichmann (2016) and reports the threshold, the width, the\n"
         "lapse and guess rates and the overdispersion with 68, 90 and 95 % credible\n"
         "intervals, and the deviance with its p value.\n\n"
-        "FILE is a lab record of the lab edition (.tsv) or a summary table with the\n"
-        "columns level, yes and n (tab- or comma-separated); - reads standard input.\n"
-        "All files are pooled by level."));
-    m_parser.addOptions({m_sigmoid, m_json, m_plot, m_participant, m_session, m_launch, m_run,
-                         m_simulations, m_seed});
-    m_parser.addPositionalArgument(QStringLiteral("FILE"),
-                                   QStringLiteral("Lab records or summary tables."),
-                                   QStringLiteral("FILE..."));
+        "FILE is a lab record of the lab edition (.tsv), a folder of them (a dataset:\n"
+        "every *_beh.tsv in it and its subfolders) or a summary table with the columns\n"
+        "level, yes and n (tab-, semicolon- or comma-separated); - reads standard input.\n"
+        "All files are pooled by level, or split into fits with --by."));
+    m_parser.addOptions({m_sigmoid, m_json, m_plot, m_by, m_table, m_report, m_participant,
+                         m_session, m_launch, m_run, m_simulations, m_seed, m_threads});
+    m_parser.addPositionalArgument(
+        QStringLiteral("FILE"), QStringLiteral("Lab records, dataset folders or summary tables."),
+        QStringLiteral("FILE..."));
 }
 
 std::optional<FitCommand> CommandLine::parse(const QStringList &arguments) {
@@ -166,6 +201,23 @@ std::optional<FitCommand> CommandLine::parse(const QStringList &arguments) {
     if (command.files.isEmpty())
         throw Refusal{QStringLiteral("no input file (see --help)")};
     command.json = m_parser.isSet(m_json);
+    if (m_parser.isSet(m_by)) {
+        const auto by = groupByFromName(m_parser.value(m_by).toStdString());
+        if (!by)
+            throw Refusal{QStringLiteral("--by: '%1' is not participant or participant,session")
+                              .arg(m_parser.value(m_by))};
+        command.by = *by;
+    }
+    if (command.by != GroupBy::None && command.plotPath)
+        throw Refusal{QStringLiteral("--plot draws one fit; with --by, --report draws one per "
+                                     "group")};
+    command.tablePath = outputPath(m_table, {});
+    command.reportPath = outputPath(m_report, QStringLiteral(".pdf"));
+    bool ok = false;
+    command.threads = m_parser.value(m_threads).toInt(&ok);
+    if (!ok || command.threads < 0)
+        throw Refusal{QStringLiteral("--threads: '%1' is not a whole number of 0 or more")
+                          .arg(m_parser.value(m_threads))};
     return command;
 }
 
@@ -208,6 +260,19 @@ std::optional<QString> CommandLine::plotPath() const {
     if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) &&
         !path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         throw Refusal{QStringLiteral("--plot: '%1' must end in .svg or .png").arg(path)};
+    return path;
+}
+
+std::optional<QString> CommandLine::outputPath(const QCommandLineOption &option,
+                                               const QString &suffix) const {
+    if (!m_parser.isSet(option))
+        return std::nullopt;
+    const QString path = m_parser.value(option);
+    const QString name = QStringLiteral("--") + option.names().front();
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        throw Refusal{QStringLiteral("%1: '%2' is not a file name").arg(name, path)};
+    if (!suffix.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive))
+        throw Refusal{QStringLiteral("%1: '%2' must end in %3").arg(name, path, suffix)};
     return path;
 }
 
@@ -254,9 +319,34 @@ QStringList commandArguments(int argc, char **argv) {
     return arguments;
 }
 
-// Every file's answers, in the order given. Throws Refusal naming the file
-// (and the line) of the first fault.
-FitInput readInputs(const QStringList &files, const RecordFilter &filter) {
+// The records in a folder and its subfolders, in the order of their paths:
+// the lab edition's *_beh.tsv files, whether laid out as a dataset or flat.
+// Hidden files and folders (a half-written temporary file) are passed over,
+// as is everything else: fragments moved aside, participants.tsv, sidecars.
+QStringList recordsIn(const QString &folder) {
+    QStringList records;
+    QDirIterator it(folder, {QStringLiteral("*_beh.tsv")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        records << it.next();
+    std::sort(records.begin(), records.end());
+    if (records.isEmpty())
+        throw Refusal{
+            QStringLiteral("%1: the folder holds no records (*_beh.tsv files)").arg(folder)};
+    return records;
+}
+
+// Every file's answers, in the order given, a folder's records in the order
+// of their paths. Throws Refusal naming the file (and the line) of the first
+// fault.
+FitInput readInputs(const QStringList &arguments, const RecordFilter &filter) {
+    QStringList files;
+    for (const QString &argument : arguments) {
+        if (argument != QLatin1String("-") && QFileInfo(argument).isDir())
+            files << recordsIn(argument);
+        else
+            files << argument;
+    }
     FitInput input;
     try {
         for (const QString &file : files) {
@@ -295,21 +385,103 @@ FitResult fitPooled(const FitInput &input, const FitCommand &command) {
 // The table or the JSON on standard output. The table carries its warnings;
 // with the JSON they also go to standard error, for the person running it.
 void printReport(const FitResult &result, const FitInput &input, bool json) {
+    const FitGroup all = groupInput(input, GroupBy::None).front();
     ReportSource source;
-    source.runs = static_cast<int>(input.runs.size());
-    source.participants = static_cast<int>(input.participants.size());
-    source.summaryFiles = input.summaryFiles;
+    source.runs = all.runs;
+    source.participants = all.participants;
+    source.summaryFiles = all.summaryFiles;
+    source.cutShort = all.cutShort;
+    source.inputWarnings = input.warnings;
     const std::string report = json ? formatJson(result, source) : formatTable(result, source);
     std::fputs(report.c_str(), stdout);
     std::fflush(stdout);
     if (json) {
+        for (const std::string &warning : input.warnings)
+            std::fprintf(stderr, "%s: warning: %s\n", kCommand, warning.c_str());
         for (const std::string &warning : result.warnings)
             std::fprintf(stderr, "%s: warning: %s\n", kCommand, warning.c_str());
     }
 }
 
-void runFit(const FitCommand &command) {
-    const FitInput input = readInputs(command.files, command.filter);
+// `content` to `path` as a whole or not at all. Throws Refusal.
+void writeOutput(const QString &path, std::string_view content) {
+    const QFileInfo info(path);
+    try {
+        record::writeFileAtomically(QFile::encodeName(info.absolutePath()).toStdString(),
+                                    QFile::encodeName(info.fileName()).toStdString(), content);
+    } catch (const record::RecordError &error) {
+        throw Refusal{QString::fromLocal8Bit(error.what()), kOutputError};
+    }
+}
+
+// Progress of the fits on standard error, once they have taken a second:
+// on a terminal one line rewritten in place, elsewhere a line each time a
+// fit is done.
+class ProgressLine {
+public:
+    ProgressLine()
+        : m_terminal(::isatty(STDERR_FILENO) == 1) {}
+    ~ProgressLine() {
+        if (m_shown && m_terminal)
+            std::fputc('\n', stderr);
+    }
+
+    void operator()(int done, int total, double seconds) {
+        if (seconds < 1 || (done == m_done && !m_terminal))
+            return;
+        m_done = done;
+        m_shown = true;
+        std::fprintf(stderr, "%s%s: %d of %d fits done (%.0f s)%s", m_terminal ? "\r" : "",
+                     kCommand, done, total, seconds, m_terminal ? "" : "\n");
+        std::fflush(stderr);
+    }
+
+private:
+    bool m_terminal;
+    bool m_shown = false;
+    int m_done = -1;
+};
+
+// Each group's fit, several at once. Throws Refusal when there is nothing
+// to fit or no group could be fitted.
+std::vector<GroupFit> fitByGroup(const FitInput &input, const FitCommand &command) {
+    std::vector<FitGroup> groups;
+    try {
+        groups = groupInput(input, command.by);
+    } catch (const std::invalid_argument &error) {
+        throw Refusal{QString::fromStdString(error.what())};
+    }
+    if (groups.empty())
+        throw Refusal{command.filter.empty()
+                          ? QStringLiteral("the files hold no answers to fit")
+                          : QStringLiteral("no answers are left after --participant, --session, "
+                                           "--launch and --run")};
+    std::vector<GroupFit> fits;
+    {
+        ProgressLine progress;
+        fits = fitGroups(groups, command.options, command.threads, std::ref(progress));
+    }
+    if (std::none_of(fits.begin(), fits.end(), [](const GroupFit &f) { return f.result; })) {
+        QString reasons;
+        for (const GroupFit &fit : fits)
+            reasons += QStringLiteral("\n  %1: %2")
+                           .arg(QString::fromStdString(fit.group.label()),
+                                QString::fromStdString(fit.failure));
+        throw Refusal{QStringLiteral("no group could be fitted:") + reasons};
+    }
+    return fits;
+}
+
+void writeTableAndReport(const GroupTable &table, const FitCommand &command) {
+    if (command.tablePath)
+        writeOutput(*command.tablePath, formatGroupsTsv(table));
+    if (command.reportPath) {
+        const QByteArray pdf = reportPdf(table);
+        writeOutput(*command.reportPath, std::string_view(pdf.constData(), pdf.size()));
+    }
+}
+
+void runPooled(const FitCommand &command, const FitInput &input) {
     const FitResult result = fitPooled(input, command);
     printReport(result, input, command.json);
     if (command.plotPath) {
@@ -317,6 +489,46 @@ void runFit(const FitCommand &command) {
         if (!writeFitPlot(result, *command.plotPath, &error))
             throw Refusal{error, kOutputError};
     }
+    if (command.tablePath || command.reportPath) {
+        GroupTable table;
+        table.by = GroupBy::None;
+        table.sigmoid = command.options.sigmoid;
+        table.inputWarnings = input.warnings;
+        GroupFit fit;
+        fit.group = groupInput(input, GroupBy::None).front();
+        fit.result = result;
+        table.fits.push_back(std::move(fit));
+        writeTableAndReport(table, command);
+    }
+}
+
+void runGrouped(const FitCommand &command, const FitInput &input) {
+    GroupTable table;
+    table.by = command.by;
+    table.sigmoid = command.options.sigmoid;
+    table.inputWarnings = input.warnings;
+    table.fits = fitByGroup(input, command);
+    const std::string report = command.json ? formatGroupsJson(table) : formatGroupsText(table);
+    std::fputs(report.c_str(), stdout);
+    std::fflush(stdout);
+    if (command.json) {
+        for (const std::string &warning : input.warnings)
+            std::fprintf(stderr, "%s: warning: %s\n", kCommand, warning.c_str());
+        for (const GroupFit &fit : table.fits) {
+            for (const std::string &warning : groupWarnings(fit))
+                std::fprintf(stderr, "%s: warning: %s: %s\n", kCommand, fit.group.label().c_str(),
+                             warning.c_str());
+        }
+    }
+    writeTableAndReport(table, command);
+}
+
+void runFit(const FitCommand &command) {
+    const FitInput input = readInputs(command.files, command.filter);
+    if (command.by == GroupBy::None)
+        runPooled(command, input);
+    else
+        runGrouped(command, input);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -200,16 +201,16 @@ void paintThreshold(QPainter &painter, const Plot &plot) {
     const double half = plot.guess() + (plot.top() - plot.guess()) / 2;
     const double low = std::max(threshold.ci95().first, layout.levelMin());
     const double high = std::min(threshold.ci95().second, layout.levelMax());
-    const QPointF left = layout.toPixel(low, half);
-    const QPointF right = layout.toPixel(high, half);
-    const double cap = 9 * scale;
-    painter.setPen(thresholdPen(scale));
-    painter.drawLine(left, right);
-    painter.drawLine(left + QPointF(0, -cap), left + QPointF(0, cap));
-    painter.drawLine(right + QPointF(0, -cap), right + QPointF(0, cap));
+    const bool pastLeft = threshold.ci95().first < layout.levelMin();
+    const bool pastRight = threshold.ci95().second > layout.levelMax();
+    paintIntervalBar(painter, layout.toPixel(low, half), layout.toPixel(high, half), pastLeft,
+                     pastRight, plotcolours::threshold, scale);
+    const double estimate = threshold.estimate;
+    if (estimate < layout.levelMin() || estimate > layout.levelMax())
+        return; // off the axes: the arrow shows the way
     painter.setPen(QPen(plotcolours::threshold.darker(140), 1.5 * scale));
     painter.setBrush(plotcolours::threshold);
-    painter.drawEllipse(layout.toPixel(threshold.estimate, half), 7 * scale, 7 * scale);
+    painter.drawEllipse(layout.toPixel(estimate, half), 7 * scale, 7 * scale);
 }
 
 // The threshold and its interval in words, above the plot.
@@ -289,6 +290,34 @@ void paintLegend(QPainter &painter, const Plot &plot) {
 }
 
 } // namespace
+
+void paintIntervalBar(QPainter &painter, QPointF left, QPointF right, bool leftOpen, bool rightOpen,
+                      const QColor &colour, double scale) {
+    painter.save();
+    const double length = plotmarks::arrowLength * scale;
+    const double width = plotmarks::arrowHalfWidth * scale;
+    const double cap = plotmarks::capHalfHeight * scale;
+    // The bar stops where an arrowhead begins, so its flat end does not
+    // show past the point.
+    const QPointF from = leftOpen ? left + QPointF(length, 0) : left;
+    const QPointF to = rightOpen ? right - QPointF(length, 0) : right;
+    painter.setPen(QPen(colour, 4 * scale, Qt::SolidLine, Qt::FlatCap));
+    if (to.x() > from.x())
+        painter.drawLine(from, to);
+    if (!leftOpen)
+        painter.drawLine(left + QPointF(0, -cap), left + QPointF(0, cap));
+    if (!rightOpen)
+        painter.drawLine(right + QPointF(0, -cap), right + QPointF(0, cap));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    if (leftOpen)
+        painter.drawPolygon(
+            QPolygonF{left, left + QPointF(length, -width), left + QPointF(length, width)});
+    if (rightOpen)
+        painter.drawPolygon(
+            QPolygonF{right, right + QPointF(-length, -width), right + QPointF(-length, width)});
+    painter.restore();
+}
 
 void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size) {
     const Plot plot{result, FitPlotLayout(result, size), size, size.height() / 800};

@@ -43,6 +43,20 @@ inline const QColor threshold{192, 40, 30};
 inline const QColor asymptote{130, 130, 130};
 } // namespace plotcolours
 
+// The sizes of the interval bar's marks at the plot's designed scale (800
+// pixels high), for the painter and the tests.
+namespace plotmarks {
+constexpr double capHalfHeight = 9;
+constexpr double arrowLength = 24;
+constexpr double arrowHalfWidth = 10;
+} // namespace plotmarks
+
+// An interval as a bar from `left` to `right`, closed by an end cap, or, at
+// an open end, where the interval goes on past the axes, by an arrowhead
+// whose point is the axis' edge: a cap there would say the interval ends.
+void paintIntervalBar(QPainter &painter, QPointF left, QPointF right, bool leftOpen, bool rightOpen,
+                      const QColor &colour, double scale);
+
 void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size);
 
 // Writes the plot to `path`, as SVG if it ends in .svg and PNG if in .png.

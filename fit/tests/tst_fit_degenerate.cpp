@@ -61,6 +61,41 @@ TEST(DegenerateData, TwoLevelsGiveAWideButFiniteInterval) {
     EXPECT_GT(hi, result.parameters[Threshold].estimate);
 }
 
+// Answers that pin nothing down: about half Y at every level, as guessing
+// gives. The threshold's interval then spans more than the levels, and the
+// estimates of a posterior this lopsided fall outside their own 68 %
+// intervals: both are said.
+TEST(DegenerateData, AnIntervalPastTheLevelsAndEstimatesOutsideTheirIntervalsAreWarnedOf) {
+    const int yes[13] = {10, 9, 11, 10, 10, 9, 11, 10, 10, 11, 9, 10, 10};
+    std::vector<LevelCount> counts;
+    for (int i = 0; i < 13; ++i)
+        counts.push_back({5.0 * i, yes[i], 20});
+    const FitResult result = fitPsychometric(counts, quick());
+    const auto [lo, hi] = result.parameters[Threshold].ci95();
+    ASSERT_TRUE(lo < 0 || hi > 60) << lo << " to " << hi;
+    EXPECT_TRUE(mentions(result, "95 % interval (")) << result.warnings.size();
+    EXPECT_TRUE(mentions(result, "reaches past the tested levels (0 to 60)"));
+    bool outside = false;
+    for (int d = 0; d < kParameterCount; ++d) {
+        const ParameterEstimate &p = result.parameters[d];
+        const bool out = p.estimate < p.intervals[0].first || p.estimate > p.intervals[0].second;
+        outside = outside || out;
+        EXPECT_EQ(mentions(result, "the " + parameterName(d) + " estimate ("), out)
+            << parameterName(d);
+    }
+    EXPECT_TRUE(outside);
+}
+
+TEST(DegenerateData, AThresholdInsideTheLevelsIsNotWarnedOf) {
+    const int yes[13] = {0, 1, 1, 1, 1, 4, 11, 15, 18, 19, 20, 20, 20};
+    std::vector<LevelCount> counts;
+    for (int i = 0; i < 13; ++i)
+        counts.push_back({5.0 * i, yes[i], 20});
+    const FitResult result = fitPsychometric(counts, quick());
+    EXPECT_FALSE(mentions(result, "tested levels"));
+    EXPECT_FALSE(mentions(result, "threshold estimate"));
+}
+
 struct Unfittable {
     std::vector<LevelCount> counts;
     SigmoidKind sigmoid;

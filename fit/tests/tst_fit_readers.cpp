@@ -92,8 +92,77 @@ INSTANTIATE_TEST_SUITE_P(
                              "p1\tn/a\t2026-12-01T10:00:00+09:00\tfirst\t30\tY\n",
                              2, "run 'first'"},
                     BadInput{"participant_id\tsession\tlaunch\trun\tlevel\tresponse\n"
-                             "p1\tn/a\t2026-12-01T10:00:00+09:00\t1\t30\n",
-                             2, "5 fields"}));
+                             "p1\tn/a\t2026-12-01T10:00:00+09:00\t1\t30\tY\tx\n",
+                             2, "7 fields, the header has 6"},
+                    BadInput{"level\tyes\tn\n0\t1\t2\t\n", 2, "4 fields, the header has 3"},
+                    BadInput{"level;yes;n\n2,5;1;20\n", 2,
+                             "level '2,5' is not a number (a decimal comma: write the number "
+                             "with a point, as 2.5)"},
+                    BadInput{"participant_id;session;launch;run;level;response\n"
+                             "p1;n/a;2026-12-01T10:00:00+09:00;1;30;Y\n",
+                             1, "separated by tabs, and this one by semicolons"},
+                    BadInput{"level,yes,n\r0,1,20\r5,3,20\r", 1, "carriage returns alone"}));
+
+// Files as spreadsheets and power cuts leave them, which are read: the
+// trials and Y answers found, and the warning for a row left out.
+struct ReadableInput {
+    const char *what;
+    std::string text;
+    int trials;
+    int yes;
+    const char *warning; // empty: none
+};
+
+class ReadableInputs : public testing::TestWithParam<ReadableInput> {};
+
+TEST_P(ReadableInputs, AreReadWithTheirRowsCounted) {
+    const ReadableInput &c = GetParam();
+    const FitInput input = read(c.text);
+    int trials = 0;
+    int yes = 0;
+    for (const LevelCount &count : input.counts) {
+        trials += count.n;
+        yes += count.yes;
+    }
+    EXPECT_EQ(trials, c.trials) << c.what;
+    EXPECT_EQ(yes, c.yes) << c.what;
+    EXPECT_EQ(input.counts.size(), input.runOf.size());
+    if (*c.warning == '\0') {
+        EXPECT_TRUE(input.warnings.empty()) << c.what << ": " << input.warnings.front();
+    } else {
+        ASSERT_EQ(input.warnings.size(), 1u) << c.what;
+        EXPECT_EQ(input.warnings.front(), c.warning) << c.what;
+    }
+}
+
+const std::string kLaunch = "2026-12-01T10:00:00.000+09:00";
+const std::string kShortHeader = "participant_id\tsession\tlaunch\trun\tlevel\tresponse\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadableInputs,
+    testing::Values(
+        ReadableInput{"semicolons", "level;yes;n\n0;1;20\n5;3;20\n", 40, 4, ""},
+        ReadableInput{"capitalised header, CR LF", "Level,Yes,N\r\n0,1,20\r\n5,3,20\r\n", 40, 4,
+                      ""},
+        ReadableInput{"byte-order mark, semicolons, spaces",
+                      "\xEF\xBB\xBFLEVEL ; YES ; N\n0 ; 1 ; 20\n", 20, 1, ""},
+        ReadableInput{"record with CR LF and capitalised names",
+                      "Participant_ID\tSession\tLaunch\tRun\tLevel\tResponse\r\n"
+                      "sub-1\tn/a\t" +
+                          kLaunch + "\t1\t30\tY\r\nsub-1\tn/a\t" + kLaunch + "\t1\t35\tN\r\n",
+                      2, 1, ""},
+        ReadableInput{"record with a power cut's fragment in the middle",
+                      kShortHeader + "sub-1\tn/a\t" + kLaunch + "\t1\t30\tY\n" + "sub-1\tn/a\t" +
+                          kLaunch.substr(0, 12) + "\n" + "sub-1\tn/a\t" + kLaunch + "\t2\t30\tN\n",
+                      2, 1,
+                      "data.tsv:3: a row cut short (3 fields, the header has 6), as a power cut "
+                      "leaves one; left out"},
+        ReadableInput{"record ending in a fragment without its newline",
+                      kShortHeader + "sub-1\tn/a\t" + kLaunch + "\t1\t30\tY\n" + "sub-1\tn/a\t" +
+                          kLaunch + "\t1\t35",
+                      1, 1,
+                      "data.tsv:3: a row cut short (5 fields, the header has 6), as a power cut "
+                      "leaves one; left out"}));
 
 TEST(LabRecord, FindsColumnsByNameAndCountsAnsweredStepsOnly) {
     // Columns in another order, one more at the end, a step passed over.
@@ -153,4 +222,32 @@ TEST(LabRecord, TheSameRunInTwoFilesIsAnError) {
         EXPECT_EQ(error.line(), 2);
         EXPECT_NE(std::string(error.what()).find("given twice"), std::string::npos);
     }
+}
+
+TEST(LabRecord, RunsCutShortAreFoundFromTheirRows) {
+    // Run 1 whole (one step passed over), run 2 stopped after 7 positions, and
+    // run 3 of a later launch whose first row a power cut left unfinished.
+    std::string text = kRecordHeader;
+    const std::string a = "2026-12-01T10:00:00.000+09:00";
+    const std::string b = "2026-12-01T10:20:00.000+09:00";
+    for (int position = 1; position <= 13; ++position)
+        text += recordLine("sub-p1", "1", a, 1, 5 * (position - 1), position == 4 ? "n/a" : "Y");
+    for (int position = 1; position <= 7; ++position)
+        text += recordLine("sub-p1", "1", a, 2, 5 * (position - 1), "N");
+    text += "sub-p1\t1\t" + b + "\t3\t1\t30\tleve\n";
+    for (int position = 2; position <= 13; ++position)
+        text += recordLine("sub-p1", "1", b, 3, 5 * (position - 1), "Y");
+    const FitInput input = read(text);
+    ASSERT_EQ(input.runs.size(), 3u);
+    EXPECT_EQ(input.runs[0].positions, 13);
+    EXPECT_EQ(input.runs[0].trials, 12);
+    EXPECT_FALSE(input.runs[0].cutShort());
+    EXPECT_EQ(input.runs[1].positions, 7);
+    EXPECT_TRUE(input.runs[1].cutShort());
+    EXPECT_EQ(input.runs[2].key.run, 3);
+    EXPECT_EQ(input.runs[2].key.launch, b);
+    EXPECT_EQ(input.runs[2].positions, 12);
+    EXPECT_TRUE(input.runs[2].cutShort());
+    EXPECT_EQ(input.warnings.size(), 1u);
+    EXPECT_EQ(input.runs[2].file, "data.tsv");
 }

@@ -1,6 +1,7 @@
 // `ombrevast-lab fit` end to end, through the tests' driver: the readable
-// table, the JSON, the plot files, the record filters and the refusals, each
-// with its exit status.
+// table, the JSON, the plot files, the record filters, the fits per
+// participant of a dataset folder with their table and report, and the
+// refusals, each with its exit status.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -59,6 +63,57 @@ QByteArray labRecord() {
     return text;
 }
 
+const char *const kRecordHeader = "participant_id\tsession\tlaunch\trun\tposition\tlevel\t"
+                                  "stim_file\tresponse\tkey\tonset\tresponse_time\n";
+
+// The simulated participants of the dataset: their labels and the thresholds
+// their answers are drawn from (cumulative Gaussian, width 20, guess and
+// lapse rates 0.03).
+const std::vector<std::pair<QString, double>> kParticipants{
+    {QStringLiteral("01"), 20}, {QStringLiteral("02"), 30}, {QStringLiteral("03"), 40}};
+
+// `runs` runs of 13 levels in a shuffled order; the run numbered `cutRun`
+// stops after 6 positions and is followed by a power cut's fragment.
+QByteArray simulatedRuns(const QString &participant, const QString &session, double threshold,
+                         int runs, int cutRun, std::mt19937_64 &generator) {
+    QByteArray text;
+    std::vector<int> levels{0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60};
+    for (int run = 1; run <= runs; ++run) {
+        std::shuffle(levels.begin(), levels.end(), generator);
+        const int positions = run == cutRun ? 6 : 13;
+        const QByteArray launch = run <= cutRun || cutRun == 0 ? "2026-12-16T10:00:00.000+09:00"
+                                                               : "2026-12-16T10:40:00.000+09:00";
+        for (int position = 1; position <= positions; ++position) {
+            const int level = levels[position - 1];
+            const double z = (level - threshold) * 3.289707253902945 / 20;
+            const double p = 0.03 + 0.94 * 0.5 * std::erfc(-z / std::sqrt(2.0));
+            const bool yes = std::bernoulli_distribution(p)(generator);
+            text += "sub-" + participant.toUtf8() + "\t" + session.toUtf8() + "\t" + launch + "\t" +
+                    QByteArray::number(run) + "\t" + QByteArray::number(position) + "\t" +
+                    QByteArray::number(level) + "\tImage.bmp\t" + (yes ? "Y\ty" : "N\tn") +
+                    "\t1.000\t0.500\n";
+        }
+        if (run == cutRun)
+            text += "sub-" + participant.toUtf8() + "\t" + session.toUtf8() + "\t" + launch + "\t" +
+                    QByteArray::number(run) + "\t7\t3\n";
+    }
+    return text;
+}
+
+bool writeFile(const QString &path, const QByteArray &content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QJsonObject parsed(const QString &text) {
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8(), &error).object();
+    if (error.error != QJsonParseError::NoError)
+        qWarning("%s", qPrintable(error.errorString()));
+    return o;
+}
+
 } // namespace
 
 class TestFitCommand : public QObject {
@@ -72,6 +127,11 @@ private slots:
     void plotFiles();
     void recordFilters_data();
     void recordFilters();
+    void groupsOfADataset_data();
+    void groupsOfADataset();
+    void simulatedParticipantsGetTheirThresholds();
+    void tableColumns();
+    void reportPages();
     void refusals_data();
     void refusals();
     void help();
@@ -80,6 +140,8 @@ private:
     QTemporaryDir m_dir;
     QString m_summary;
     QString m_record;
+    QString m_dataset; // BIDS layout: sub-XX/ses-Y/beh/
+    QString m_flat;    // records of version 1.0, side by side
 };
 
 void TestFitCommand::initTestCase() {
@@ -92,6 +154,37 @@ void TestFitCommand::initTestCase() {
     QFile record(m_record);
     QVERIFY(record.open(QIODevice::WriteOnly));
     record.write(labRecord());
+
+    // Three participants, two sessions each; participant 02's first session
+    // has run 4 cut short, with the fragment a power cut left after it, and
+    // the fragment the lab moved out of another record beside it.
+    m_dataset = m_dir.filePath(QStringLiteral("dataset"));
+    m_flat = m_dir.filePath(QStringLiteral("flat"));
+    std::mt19937_64 generator(20261216);
+    for (const auto &[participant, threshold] : kParticipants) {
+        for (const QString &session : {QStringLiteral("1"), QStringLiteral("2")}) {
+            const QString name =
+                QStringLiteral("sub-%1_ses-%2_task-colourconstancy_beh").arg(participant, session);
+            const QByteArray rows = simulatedRuns(
+                participant, session, threshold, 10,
+                participant == QLatin1String("02") && session == QLatin1String("1") ? 4 : 0,
+                generator);
+            const QString folder =
+                QStringLiteral("%1/sub-%2/ses-%3/beh").arg(m_dataset, participant, session);
+            QVERIFY(writeFile(folder + QLatin1Char('/') + name + QStringLiteral(".tsv"),
+                              kRecordHeader + rows));
+            QVERIFY(writeFile(folder + QLatin1Char('/') + name + QStringLiteral(".json"), "{}\n"));
+            QVERIFY(writeFile(m_flat + QLatin1Char('/') + name + QStringLiteral(".tsv"),
+                              kRecordHeader + rows));
+        }
+    }
+    QVERIFY(writeFile(m_dataset + QStringLiteral("/participants.tsv"),
+                      "participant_id\nsub-01\nsub-02\nsub-03\n"));
+    QVERIFY(writeFile(m_dataset + QStringLiteral("/dataset_description.json"), "{}\n"));
+    QVERIFY(writeFile(m_dataset + QStringLiteral("/sub-03/ses-1/beh/"
+                                                 "sub-03_ses-1_task-colourconstancy_beh_"
+                                                 "fragments.txt"),
+                      "sub-03\t1\t2026-12-16T10:00"));
 }
 
 void TestFitCommand::tableAndJson() {
@@ -228,6 +321,190 @@ void TestFitCommand::recordFilters() {
     QCOMPARE(run.err.contains(QLatin1String("every answer is Y")), allYesWarning);
 }
 
+void TestFitCommand::groupsOfADataset_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("by");
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QList<int>>("cutShort");
+    const QStringList participants{QStringLiteral("sub-01"), QStringLiteral("sub-02"),
+                                   QStringLiteral("sub-03")};
+    QTest::newRow("dataset by participant")
+        << QStringLiteral("dataset") << QStringLiteral("participant") << participants
+        << QList<int>{0, 1, 0};
+    QTest::newRow("records of version 1.0, by participant")
+        << QStringLiteral("flat") << QStringLiteral("participant") << participants
+        << QList<int>{0, 1, 0};
+    QTest::newRow("dataset by participant and session")
+        << QStringLiteral("dataset") << QStringLiteral("participant,session")
+        << QStringList{QStringLiteral("sub-01, session 1"), QStringLiteral("sub-01, session 2"),
+                       QStringLiteral("sub-02, session 1"), QStringLiteral("sub-02, session 2"),
+                       QStringLiteral("sub-03, session 1"), QStringLiteral("sub-03, session 2")}
+        << QList<int>{0, 0, 1, 0, 0, 0};
+}
+
+// Every record below the folder and nothing else is read, split as asked,
+// with the run cut short counted in its group and the fragment skipped with
+// a warning naming its file and line.
+void TestFitCommand::groupsOfADataset() {
+    QFETCH(QString, folder);
+    QFETCH(QString, by);
+    QFETCH(QStringList, groups);
+    QFETCH(QList<int>, cutShort);
+    const Run run =
+        runFit({QStringLiteral("--by"), by, QStringLiteral("--json"),
+                QStringLiteral("--simulations"), QStringLiteral("0"), m_dir.filePath(folder)});
+    QCOMPARE(run.status, 0);
+    const QJsonObject o = parsed(run.out);
+    QCOMPARE(o.value(QLatin1String("by")).toString(), by);
+    const QJsonArray list = o.value(QLatin1String("groups")).toArray();
+    QCOMPARE(list.size(), groups.size());
+    int trials = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        const QJsonObject g = list[i].toObject();
+        QCOMPARE(g.value(QLatin1String("group")).toString(), groups[i]);
+        QVERIFY(g.value(QLatin1String("fitted")).toBool());
+        const QJsonArray cut = g.value(QLatin1String("runs_cut_short")).toArray();
+        QCOMPARE(cut.size(), cutShort[i]);
+        if (!cut.isEmpty()) {
+            const QJsonObject named = cut[0].toObject();
+            QCOMPARE(named.value(QLatin1String("participant_id")).toString(),
+                     QStringLiteral("sub-02"));
+            QCOMPARE(named.value(QLatin1String("session")).toString(), QStringLiteral("1"));
+            QCOMPARE(named.value(QLatin1String("run")).toInt(), 4);
+            QCOMPARE(named.value(QLatin1String("positions")).toInt(), 6);
+        }
+        trials += g.value(QLatin1String("trials")).toInt();
+    }
+    // The run cut short lost 7 positions; the fragment after it (line 1 +
+    // 3 runs + 6 positions + 1) is no answer.
+    QCOMPARE(trials, 6 * 10 * 13 - 7);
+    const QJsonArray inputWarnings = o.value(QLatin1String("input_warnings")).toArray();
+    QCOMPARE(inputWarnings.size(), 1);
+    QVERIFY2(inputWarnings[0].toString().contains(
+                 QStringLiteral("sub-02_ses-1_task-colourconstancy_beh.tsv:47: a row cut short")),
+             qPrintable(inputWarnings[0].toString()));
+    QVERIFY(run.err.contains(QLatin1String("a row cut short")));
+}
+
+void TestFitCommand::simulatedParticipantsGetTheirThresholds() {
+    const Run run =
+        runFit({QStringLiteral("--by"), QStringLiteral("participant"), QStringLiteral("--json"),
+                QStringLiteral("--simulations"), QStringLiteral("0"), m_dataset});
+    QCOMPARE(run.status, 0);
+    const QJsonArray list = parsed(run.out).value(QLatin1String("groups")).toArray();
+    QCOMPARE(list.size(), static_cast<int>(kParticipants.size()));
+    // The draws are fixed by the seed; with intervals that hold the truth
+    // 95 % of the time all three hold it in 86 % of seeds.
+    for (int i = 0; i < list.size(); ++i) {
+        const QJsonArray ci95 = list[i]
+                                    .toObject()
+                                    .value(QLatin1String("threshold"))
+                                    .toObject()
+                                    .value(QLatin1String("ci95"))
+                                    .toArray();
+        const double truth = kParticipants[static_cast<std::size_t>(i)].second;
+        QVERIFY2(ci95[0].toDouble() <= truth && truth <= ci95[1].toDouble(),
+                 qPrintable(QStringLiteral("sub-%1: %2 to %3")
+                                .arg(kParticipants[static_cast<std::size_t>(i)].first)
+                                .arg(ci95[0].toDouble())
+                                .arg(ci95[1].toDouble())));
+        QVERIFY(ci95[1].toDouble() - ci95[0].toDouble() < 15);
+    }
+}
+
+// The TSV table: the documented columns, one row per group, every row as
+// wide as the header, numbers where a fit has them and n/a where not.
+void TestFitCommand::tableColumns() {
+    const QString path = m_dir.filePath(QStringLiteral("thresholds.tsv"));
+    const Run run = runFit({QStringLiteral("--by"), QStringLiteral("participant,session"),
+                            QStringLiteral("--simulations"), QStringLiteral("0"),
+                            QStringLiteral("--table"), path, m_dataset});
+    QCOMPARE(run.status, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList columns{QStringLiteral("group"),
+                              QStringLiteral("participant_id"),
+                              QStringLiteral("session"),
+                              QStringLiteral("trials"),
+                              QStringLiteral("runs"),
+                              QStringLiteral("runs_cut_short"),
+                              QStringLiteral("threshold"),
+                              QStringLiteral("threshold_ci68_low"),
+                              QStringLiteral("threshold_ci68_high"),
+                              QStringLiteral("threshold_ci95_low"),
+                              QStringLiteral("threshold_ci95_high"),
+                              QStringLiteral("width"),
+                              QStringLiteral("width_ci68_low"),
+                              QStringLiteral("width_ci68_high"),
+                              QStringLiteral("width_ci95_low"),
+                              QStringLiteral("width_ci95_high"),
+                              QStringLiteral("guess"),
+                              QStringLiteral("lapse"),
+                              QStringLiteral("eta"),
+                              QStringLiteral("deviance"),
+                              QStringLiteral("deviance_p"),
+                              QStringLiteral("cut_short_runs"),
+                              QStringLiteral("warnings")};
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.front().split(QLatin1Char('\t')), columns);
+    for (int r = 1; r < lines.size(); ++r) {
+        const QStringList fields = lines[r].split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), columns.size());
+        const auto value = [&](const char *name) {
+            return fields[columns.indexOf(QLatin1String(name))];
+        };
+        QCOMPARE(value("session"), r % 2 == 1 ? QStringLiteral("1") : QStringLiteral("2"));
+        bool ok = false;
+        const double threshold = value("threshold").toDouble(&ok);
+        QVERIFY(ok);
+        QVERIFY(value("threshold_ci95_low").toDouble() <= value("threshold_ci68_low").toDouble());
+        QVERIFY(value("threshold_ci68_high").toDouble() <= value("threshold_ci95_high").toDouble());
+        QVERIFY(threshold > value("threshold_ci95_low").toDouble() - 1);
+        QVERIFY(value("width").toDouble(&ok) > 0 && ok);
+        QCOMPARE(value("deviance_p"), QStringLiteral("n/a")); // no simulations
+        const bool cut = value("runs_cut_short") == QLatin1String("1");
+        QCOMPARE(cut, r == 3);
+        QCOMPARE(value("cut_short_runs").contains(QLatin1String("run 4: 6 of 13 positions")), cut);
+    }
+}
+
+// The report as pdftoppm renders it: a first page and one per group, none
+// of them blank. Pictures are not compared: fonts and rasterisers differ.
+void TestFitCommand::reportPages() {
+    const QString pdf = m_dir.filePath(QStringLiteral("report.pdf"));
+    const Run run = runFit({QStringLiteral("--by"), QStringLiteral("participant"),
+                            QStringLiteral("--simulations"), QStringLiteral("20"),
+                            QStringLiteral("--report"), pdf, m_dataset});
+    QCOMPARE(run.status, 0);
+    QTemporaryDir pages;
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdf,
+                  pages.filePath(QStringLiteral("page"))});
+    if (!render.waitForStarted())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    QVERIFY(render.waitForFinished(60000));
+    QCOMPARE(render.exitCode(), 0);
+    const QStringList rendered =
+        QDir(pages.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    QCOMPARE(rendered.size(), 1 + static_cast<int>(kParticipants.size()));
+    for (const QString &name : rendered) {
+        const QImage image(pages.filePath(name));
+        QVERIFY2(!image.isNull(), qPrintable(name));
+        QVERIFY(image.width() > image.height()); // landscape
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                inked += qGray(image.pixel(x, y)) < 200;
+        }
+        // Text and a plot on every page: far more than a stray mark.
+        QVERIFY2(inked > image.width() * image.height() / 200,
+                 qPrintable(QStringLiteral("%1: %2 dark pixels").arg(name).arg(inked)));
+    }
+}
+
 void TestFitCommand::refusals_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("input");
@@ -275,6 +552,28 @@ void TestFitCommand::refusals_data() {
                        QStringLiteral("--plot"), QStringLiteral("/nonexistent/fit.png"),
                        QStringLiteral("-")}
         << QByteArray(kSummary) << 1 << QStringLiteral("cannot be written");
+    QTest::newRow("--by with a summary table")
+        << QStringList{QStringLiteral("--by"), QStringLiteral("participant"), QStringLiteral("-")}
+        << QByteArray(kSummary) << 2 << QStringLiteral("names no participant");
+    QTest::newRow("--by of something else")
+        << QStringList{QStringLiteral("--by"), QStringLiteral("session"), QStringLiteral("-")}
+        << QByteArray(kSummary) << 2 << QStringLiteral("not participant or participant,session");
+    QTest::newRow("--plot with --by")
+        << QStringList{QStringLiteral("--by"), QStringLiteral("participant"),
+                       QStringLiteral("--plot"), QStringLiteral("a.png"), QStringLiteral("RECORD")}
+        << QByteArray() << 2 << QStringLiteral("--report draws one per group");
+    QTest::newRow("report not a PDF")
+        << QStringList{QStringLiteral("--report"), QStringLiteral("report.png"),
+                       QStringLiteral("-")}
+        << QByteArray(kSummary) << 2 << QStringLiteral("must end in .pdf");
+    QTest::newRow("a folder without records")
+        << QStringList{QStringLiteral("EMPTY")} << QByteArray() << 2
+        << QStringLiteral("holds no records");
+    QTest::newRow("table cannot be written")
+        << QStringList{QStringLiteral("--simulations"), QStringLiteral("0"),
+                       QStringLiteral("--table"), QStringLiteral("/nonexistent/t.tsv"),
+                       QStringLiteral("-")}
+        << QByteArray(kSummary) << 1 << QStringLiteral("/nonexistent/t.tsv");
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray() << 0
                           << QString();
 }
@@ -285,6 +584,9 @@ void TestFitCommand::refusals() {
     QFETCH(int, status);
     QFETCH(QString, message);
     arguments.replaceInStrings(QStringLiteral("RECORD"), m_record);
+    const QString empty = m_dir.filePath(QStringLiteral("empty"));
+    QVERIFY(QDir().mkpath(empty));
+    arguments.replaceInStrings(QStringLiteral("EMPTY"), empty);
     const Run run = runFit(arguments, input);
     QCOMPARE(run.status, status);
     if (!message.isEmpty())
@@ -298,8 +600,9 @@ void TestFitCommand::help() {
     QCOMPARE(run.status, 0);
     QVERIFY2(run.out.startsWith(QLatin1String("Usage: ombrevast-lab fit [options] FILE...\n")),
              qPrintable(run.out.left(80)));
-    for (const char *option : {"--sigmoid", "--json", "--plot", "--participant", "--session",
-                               "--launch", "--run", "--simulations", "--seed"})
+    for (const char *option :
+         {"--sigmoid", "--json", "--plot", "--by", "--table", "--report", "--participant",
+          "--session", "--launch", "--run", "--simulations", "--seed", "--threads"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
 }
 

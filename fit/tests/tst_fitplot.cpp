@@ -1,11 +1,13 @@
 // The plot as a reader sees it: each answer where its level and proportion
 // put it, sized by its trials, the curve solid and dashed, the threshold bar
-// at half height, the dotted asymptotes and the axis titles. Checked in the
-// SVG's elements and in the PNG's decoded pixels, never in file bytes.
+// at half height (an arrow where it leaves the axis), the dotted asymptotes
+// and the axis titles. Checked in the SVG's elements and in the PNG's decoded
+// pixels, never in file bytes.
 #include <fitplot.h>
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -64,6 +66,7 @@ private slots:
     void svgElements();
     void pngPixels_data();
     void pngPixels();
+    void openIntervalsEndInArrows();
     void refusesOtherFileTypes();
 };
 
@@ -174,6 +177,45 @@ void TestFitPlot::pngPixels() {
     const QPoint empty = layout.toPixel(layout.levelMax() - 1, 0.5).toPoint();
     QVERIFY(distance(image.pixelColor(empty), Qt::white) <= tolerance);
     QCOMPARE(image.pixelColor(3, image.height() - 3), QColor(Qt::white));
+}
+
+// Answers that pin nothing down: about half Y at every level. The interval
+// goes on past both ends of the axis, so each end is an arrowhead whose
+// point is the edge, and no end cap stands there as if it ended.
+void TestFitPlot::openIntervalsEndInArrows() {
+    const int yes[13] = {10, 9, 11, 10, 10, 9, 11, 10, 10, 11, 9, 10, 10};
+    std::vector<LevelCount> counts;
+    for (int i = 0; i < 13; ++i)
+        counts.push_back({5.0 * i + 1000, yes[i], 20}); // a key of its own in fitted()
+    const FitResult &result = fitted(SigmoidKind::Norm, counts);
+    const FitPlotLayout layout(result, FitPlotLayout::defaultSize());
+    const ParameterEstimate &t = result.parameters[Threshold];
+    QVERIFY2(t.ci95().first < layout.levelMin() && t.ci95().second > layout.levelMax(),
+             qPrintable(QStringLiteral("%1 to %2").arg(t.ci95().first).arg(t.ci95().second)));
+
+    QImage image(FitPlotLayout::defaultSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintFitPlot(painter, result, image.size());
+    painter.end();
+    const int tolerance = 45;
+    const double half = result.map[Guess] + (1 - result.map[Guess] - result.map[Lapse]) / 2;
+    const auto isThreshold = [&](QPointF at) {
+        return distance(image.pixelColor(at.toPoint()), plotcolours::threshold) <= tolerance;
+    };
+    for (const double edge : {layout.levelMin(), layout.levelMax()}) {
+        const QPointF tip = layout.toPixel(edge, half);
+        const double inward = edge == layout.levelMin() ? 1 : -1;
+        const double length = plotmarks::arrowLength;
+        const double width = plotmarks::arrowHalfWidth;
+        // The arrowhead's body, wider than the bar (4 pixels thick)...
+        QVERIFY(isThreshold(tip + QPointF(inward * 0.8 * length, 0.5 * width)));
+        QVERIFY(isThreshold(tip + QPointF(inward * 0.8 * length, -0.5 * width)));
+        QVERIFY(isThreshold(tip + QPointF(inward * 0.5 * length, 0)));
+        // ...and nothing at the edge where a cap would be.
+        QVERIFY(!isThreshold(tip + QPointF(inward * 1, 0.8 * plotmarks::capHalfHeight)));
+        QVERIFY(!isThreshold(tip + QPointF(inward * 1, -0.8 * plotmarks::capHalfHeight)));
+    }
 }
 
 void TestFitPlot::refusesOtherFileTypes() {
