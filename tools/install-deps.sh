@@ -14,7 +14,7 @@ fonts-ipafont-gothic fonts-noto-cjk fonts-wine fontconfig
 desktop-file-utils appstream dpkg-dev file
 dbus-x11 lintian
 libxcb1-dev libxcb-xkb-dev x11-xserver-utils
-libboost-dev qt6-svg-dev poppler-utils
+libboost-dev qt6-svg-dev
 libxxhash-dev libxcb-xtest0-dev libxcb-damage0-dev
 libxcb-present-dev libxcb-randr0-dev liblcms2-dev nlohmann-json3-dev
 qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
