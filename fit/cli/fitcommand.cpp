@@ -1,11 +1,11 @@
 #include "fitcommand.h"
 
-#include <atomicwrite.h>
 #include <fitgroups.h>
 #include <fitinput.h>
 #include <fitplot.h>
 #include <fitreport.h>
 #include <fitter.h>
+#include <folders.h>
 #include <grouptable.h>
 #include <inputerror.h>
 #include <recorderror.h>
@@ -407,8 +407,8 @@ void printReport(const FitResult &result, const FitInput &input, bool json) {
 void writeOutput(const QString &path, std::string_view content) {
     const QFileInfo info(path);
     try {
-        record::writeFileAtomically(QFile::encodeName(info.absolutePath()).toStdString(),
-                                    QFile::encodeName(info.fileName()).toStdString(), content);
+        record::writeWholeFile(QFile::encodeName(info.absolutePath()).toStdString(),
+                               QFile::encodeName(info.fileName()).toStdString(), content);
     } catch (const record::RecordError &error) {
         throw Refusal{QString::fromLocal8Bit(error.what()), kOutputError};
     }
