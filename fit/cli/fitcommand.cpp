@@ -134,7 +134,8 @@ private:
         QStringLiteral("time")};
     const QCommandLineOption m_run{
         QStringLiteral("run"),
-        QStringLiteral("Use only these run numbers within each launch, e.g. 2-10 or 1,3."),
+        QStringLiteral("Use only these run numbers, e.g. 2-10 or 1,3 (a record numbers its "
+                       "runs on across launches; one of version 1.0 anew in each launch)."),
         QStringLiteral("numbers")};
     const QCommandLineOption m_by{
         QStringLiteral("by"),
