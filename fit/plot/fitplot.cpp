@@ -24,17 +24,6 @@ QString number(double value) {
     return QString::number(value, 'g', 3);
 }
 
-// Tick spacing of 1, 2 or 5 times a power of ten giving about `count` ticks.
-double tickStep(double span, int count) {
-    const double raw = span / count;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0}) {
-        if (m * power >= raw)
-            return m * power;
-    }
-    return 10 * power;
-}
-
 QFont font(double pixels, bool bold = false) {
     QFont f;
     f.setPixelSize(static_cast<int>(pixels));
@@ -377,6 +366,17 @@ bool writeFitPlot(const FitResult &result, const QString &path, QString *error) 
     }
     *error = QStringLiteral("%1: the plot's file name must end in .svg or .png").arg(path);
     return false;
+}
+
+// Tick spacing of 1, 2 or 5 times a power of ten giving about `count` ticks.
+double tickStep(double span, int count) {
+    const double raw = span / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0}) {
+        if (m * power >= raw)
+            return m * power;
+    }
+    return 10 * power;
 }
 
 } // namespace ombrevast::fit

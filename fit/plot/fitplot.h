@@ -63,4 +63,8 @@ void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size);
 // Returns false with a message in `error` when it cannot.
 bool writeFitPlot(const FitResult &result, const QString &path, QString *error);
 
+// Tick spacing of 1, 2 or 5 times a power of ten giving about `count` ticks,
+// for the plot and the report alike.
+double tickStep(double span, int count);
+
 } // namespace ombrevast::fit

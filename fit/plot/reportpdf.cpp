@@ -43,17 +43,6 @@ QFont font(double points, bool bold = false) {
     return f;
 }
 
-// Tick spacing of 1, 2 or 5 times a power of ten giving about `count` ticks.
-double tickStep(double span, int count) {
-    const double raw = span / count;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0}) {
-        if (m * power >= raw)
-            return m * power;
-    }
-    return 10 * power;
-}
-
 // Columns of a table: header, share of the width, right-aligned or not.
 struct Column {
     QString header;

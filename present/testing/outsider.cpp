@@ -1,11 +1,11 @@
 #include "outsider.h"
 
+#include <xcbwait.h>
+
 #include <xcb/damage.h>
 #include <xcb/present.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
-
-#include <poll.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -15,34 +15,16 @@ namespace ombrevast::present::testing {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T> using Owned = std::unique_ptr<T, FreeDeleter>;
-template <typename T> Owned<T> own(T *p) {
-    return Owned<T>(p);
-}
+using detail::Clock;
+using detail::own;
 
 std::int64_t now() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
-        .count();
+    return detail::localMicroseconds();
 }
 
-Owned<xcb_generic_event_t> nextEvent(xcb_connection_t *connection, Clock::time_point deadline) {
-    for (;;) {
-        if (xcb_generic_event_t *event = xcb_poll_for_event(connection))
-            return own(event);
-        if (xcb_connection_has_error(connection))
-            return nullptr;
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return nullptr;
-        pollfd socket{xcb_get_file_descriptor(connection), POLLIN, 0};
-        poll(&socket, 1, static_cast<int>(left));
-    }
+// The outsider waits for its own connection's events as the presenter does.
+auto nextEvent(xcb_connection_t *connection, Clock::time_point deadline) {
+    return detail::waitForEvent(connection, deadline);
 }
 
 } // namespace
