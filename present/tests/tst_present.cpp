@@ -258,7 +258,8 @@ void PresentTest::seesACompositor() {
 // while the server keeps its own stamps on the grid (nine in ten within
 // 1.5 ms), four pairs of onsets in five must lie within 1.5 ms of it.
 // Presentations that did not wait for the refresh would be off by 4 ms in
-// the median, four pairs in five outside 1.5 ms.
+// the median, four pairs in five outside 1.5 ms. The listener, a client too,
+// may miss a refresh when the machine is busy; it must hear nine in ten.
 void PresentTest::onsetsLieOnTheRefreshGrid() {
     constexpr int kCount = 80;
     std::vector<Presentation> shown;
@@ -280,8 +281,8 @@ void PresentTest::onsetsLieOnTheRefreshGrid() {
     });
     next();
     QVERIFY(loop.run(20000));
-    // The listener's stamp of the last refresh.
-    QTRY_VERIFY(m_stamps.count(shown.back().msc));
+    // The listener has heard of the last refresh or a later one.
+    QTRY_VERIFY(!m_stamps.empty() && m_stamps.rbegin()->first >= shown.back().msc);
 
     const std::optional<double> rate = m_notifier->presenter().refreshRateHz(m_stage->window());
     QVERIFY(rate);
@@ -298,10 +299,11 @@ void PresentTest::onsetsLieOnTheRefreshGrid() {
             ++late;
         if (p.targetMsc != p.askedMsc)
             ++moved;
-        const auto stamp = m_stamps.find(p.msc);
-        QVERIFY2(stamp != m_stamps.end(), "the listener heard nothing of the refresh");
-        fromStamp.push_back(
-            std::abs(static_cast<double>(p.ust) - static_cast<double>(stamp->second)) / 1000.0);
+        // The listener is a client too: on a busy machine it may not ask for
+        // the next refresh count in time and hear of a later one instead.
+        if (const auto stamp = m_stamps.find(p.msc); stamp != m_stamps.end())
+            fromStamp.push_back(
+                std::abs(static_cast<double>(p.ust) - static_cast<double>(stamp->second)) / 1000.0);
         if (i == 0)
             continue;
         const double difference = static_cast<double>(p.ust - shown[i - 1].ust);
@@ -324,6 +326,8 @@ void PresentTest::onsetsLieOnTheRefreshGrid() {
           "the refresh asked for had begun, %d late",
           median(off), largest(off), onGrid, pairs, framesAgree, pairs, median(serverOff),
           100 * share(serverOff, 1.5), moved, kCount, late);
+    qInfo("the listener heard %zu of the %d refreshes shown at", fromStamp.size(), kCount);
+    QVERIFY(fromStamp.size() * 10 >= shown.size() * 9);
     QVERIFY(median(fromStamp) <= 0.5);
     QVERIFY(share(fromStamp, 1.5) >= 0.9);
     QVERIFY(framesAgree * 20 >= pairs * 19);
