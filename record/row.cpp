@@ -72,19 +72,25 @@ std::string keyText(std::optional<char32_t> key) {
 
 } // namespace
 
-std::string formatSeconds(std::chrono::nanoseconds duration) {
+std::string formatSeconds(std::chrono::nanoseconds duration, int decimals) {
+    decimals = decimals < 1 ? 1 : decimals > 9 ? 9 : decimals;
+    std::uint64_t unit = 1;
+    for (int i = decimals; i < 9; ++i)
+        unit *= 10;
+    std::uint64_t perSecond = 1;
+    for (int i = 0; i < decimals; ++i)
+        perSecond *= 10;
     const std::int64_t ns = duration.count();
     const bool negative = ns < 0;
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(ns) : static_cast<std::uint64_t>(ns);
-    const std::uint64_t ms = (magnitude + 500'000) / 1'000'000;
-    std::string text = negative && ms != 0 ? "-" : "";
-    text += std::to_string(ms / 1000);
-    const auto fraction = static_cast<unsigned>(ms % 1000);
+    const std::uint64_t units = (magnitude + unit / 2) / unit;
+    std::string text = negative && units != 0 ? "-" : "";
+    text += std::to_string(units / perSecond);
     text += '.';
-    text += static_cast<char>('0' + fraction / 100);
-    text += static_cast<char>('0' + fraction / 10 % 10);
-    text += static_cast<char>('0' + fraction % 10);
+    std::string fraction = std::to_string(units % perSecond);
+    text.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    text += fraction;
     return text;
 }
 
@@ -100,7 +106,7 @@ std::string formatRow(const Row &row) {
     appendField(line, stimuli::pictureFileName(row.level));
     appendField(line, responseText(row.response));
     appendField(line, keyText(row.response == Response::PassedOver ? std::nullopt : row.key));
-    appendField(line, row.onset ? formatSeconds(*row.onset) : std::string());
+    appendField(line, row.onset ? formatSeconds(*row.onset, 6) : std::string());
     appendField(line, row.onset && row.responseTime && row.response != Response::PassedOver
                           ? formatSeconds(*row.responseTime)
                           : std::string());
