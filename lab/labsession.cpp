@@ -9,6 +9,8 @@
 #include <pictureview.h>
 #include <presentnotifier.h>
 
+#include <columns.h>
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -171,6 +173,8 @@ bool LabSession::complete(Waiting &waiting, bool force) const {
     }
     const std::int64_t ustNs = static_cast<std::int64_t>(presentation.ust) * 1000;
     row.onset = std::chrono::nanoseconds(ustNs - steadyNanoseconds(m_launch.steady));
+    row.frame = presentation.msc;
+    row.lateFrames = presentation.lateFrames();
     row.responseTime.reset();
     if (waiting.keyMs) {
         const auto nowMs = static_cast<std::uint64_t>(

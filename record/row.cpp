@@ -94,7 +94,7 @@ std::string formatSeconds(std::chrono::nanoseconds duration, int decimals) {
     return text;
 }
 
-std::string formatRow(const Row &row) {
+std::string formatRow(const Row &row, std::size_t columns) {
     std::string line;
     line.reserve(128);
     appendField(line, row.participant.empty() ? std::string() : "sub-" + row.participant);
@@ -110,6 +110,19 @@ std::string formatRow(const Row &row) {
     appendField(line, row.onset && row.responseTime && row.response != Response::PassedOver
                           ? formatSeconds(*row.responseTime)
                           : std::string());
+    const auto count = [](std::optional<std::uint64_t> value) {
+        return value ? std::to_string(*value) : std::string();
+    };
+    appendField(line, count(row.frame));
+    appendField(line, count(row.lateFrames));
+    // The earlier columns are the first ones: cut after the last wanted.
+    std::size_t fields = 1;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '\t' && ++fields > columns) {
+            line.resize(at);
+            break;
+        }
+    }
     line += '\n';
     return line;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,10 @@ struct Row {
     // From the appearance to the key (to the millisecond); none for a
     // pass-over or without onset.
     std::optional<std::chrono::nanoseconds> responseTime;
+    // The refresh count at which the picture appeared, and how many
+    // refreshes after the one aimed at; none where not presented.
+    std::optional<std::uint64_t> frame;
+    std::optional<std::uint64_t> lateFrames;
 };
 
 // The missing value, as BIDS writes it.
@@ -40,6 +46,7 @@ std::string formatSeconds(std::chrono::nanoseconds duration, int decimals = 3);
 // The row as one line of the file, tab-separated, with its newline. No field
 // ever holds a tab, a line break or another control character; an empty
 // field is written n/a.
-std::string formatRow(const Row &row);
+// Only the first `columns` columns, for a record of an earlier version.
+std::string formatRow(const Row &row, std::size_t columns = static_cast<std::size_t>(-1));
 
 } // namespace ombrevast::record

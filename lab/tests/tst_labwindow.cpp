@@ -126,7 +126,9 @@ void LabWindowTest::typedRunsGiveTheRightRowsInTheRightColumns() {
         const QStringList &row = file[i + 1];
         const Expected &e = expected[i];
         const QString level = QString::number(5 * (e.levelIndex - 1));
-        QCOMPARE(row.size(), 11);
+        QCOMPARE(row.size(), 13);
+        // Painted offscreen: no refresh to count.
+        QCOMPARE(row.mid(11), (QStringList{"n/a", "n/a"}));
         QCOMPARE(
             row.mid(0, 9),
             (QStringList{"sub-P7", "2", "2026-12-16T10:00:00.000+09:00", QString::number(e.run),
