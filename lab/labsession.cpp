@@ -17,8 +17,6 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include <cstdio>
-
 namespace ombrevast::lab {
 
 namespace {
@@ -92,13 +90,6 @@ void LabSession::attach(ui::MainWindow &window) {
     // Ahead of the window's own key handling, which may end the step.
     QCoreApplication::instance()->installEventFilter(this);
     connect(window.stimulusView(), &ui::PictureView::presented, this, &LabSession::presented);
-    connect(window.stimulusView(), &ui::PictureView::presenterReady, this,
-            [this] { warnAboutTiming(); });
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
-        std::fputs("ombrevast-lab: warning: running on Wayland: the compositor decides when a "
-                   "picture shows; onsets are when the program painted it, up to a refresh or "
-                   "more before the screen showed it\n",
-                   stderr);
     setNotice(m_recording.recorder->status());
 }
 
@@ -141,28 +132,6 @@ void LabSession::stepEnded(const trial::StepEnd &step) {
     if (!m_waiting.empty())
         QTimer::singleShot(kPresentationWait + std::chrono::milliseconds(1), this,
                            [this] { writeReady(false); });
-}
-
-// What weakens the server's times, on standard error for the experimenter.
-void LabSession::warnAboutTiming() const {
-    const present::PresentNotifier *presenter = m_window->stimulusView()->presenter();
-    if (!presenter)
-        return;
-    const present::DisplayFacts &facts = presenter->facts();
-    if (facts.compositor)
-        std::fputs("ombrevast-lab: warning: a compositing manager owns the screen: a picture "
-                   "shows up to one refresh after its recorded onset\n",
-                   stderr);
-    if (facts.xwayland)
-        std::fprintf(stderr,
-                     "ombrevast-lab: warning: the X server is XWayland (%s): the Wayland "
-                     "compositor decides when a picture shows, up to a refresh or more after "
-                     "its recorded onset\n",
-                     facts.xwaylandSign.c_str());
-    if (!facts.clock.local())
-        std::fputs("ombrevast-lab: warning: the X server's clock is not this machine's (a "
-                   "remote display?): onsets and response times are the program's own\n",
-                   stderr);
 }
 
 // The server's times are set beside the launch only when its clock is this

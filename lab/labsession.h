@@ -83,7 +83,6 @@ private:
     void writeReady(bool force);
     bool complete(Waiting &waiting, bool force) const;
     bool serverClock() const;
-    void warnAboutTiming() const;
     void showStatus(const record::RecordStatus &status);
     void setNotice(const record::RecordStatus &status);
 
