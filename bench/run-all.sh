@@ -7,8 +7,8 @@
 # The build directory (default build/bench) is configured and built first.
 # The step, start-up and memory figures are taken on the offscreen platform and
 # on xcb under an X server of its own (tools/with-xvfb.sh). STEPS, STARTUP_RUNS,
-# MEMORY_RUNS and KEY_RUNS (runs of 13 key presses) in the environment change
-# the counts.
+# MEMORY_RUNS, KEY_RUNS (runs of 13 key presses) and FRAME_PRESSES in the
+# environment change the counts.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -31,6 +31,7 @@ steps=${STEPS:-10000}
 startup_runs=${STARTUP_RUNS:-20}
 memory_runs=${MEMORY_RUNS:-3}
 key_runs=${KEY_RUNS:-30}
+frame_presses=${FRAME_PRESSES:-1000}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -47,7 +48,8 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 b="$build/bench"
 for t in bench_launch bench_step bench_startup_ombrevast bench_startup_baseline \
-    bench_startup_breakdown stimuli/bench_picture_check keytopixels/bench_key_to_pixels; do
+    bench_startup_breakdown stimuli/bench_picture_check keytopixels/bench_key_to_pixels \
+    present/bench_present_frames; do
     if [ ! -x "$b/$t" ]; then
         echo "run-all: $b/$t was not built" >&2
         exit 1
@@ -99,6 +101,9 @@ rows "$b/stimuli/bench_picture_check" "$startup_runs"
 # Key to pixels needs the program's window and the bare client side by side,
 # wider than the shared display: a server of its own.
 rows sh tools/with-xvfb.sh -s 3900x1100x24 -- "$b/keytopixels/bench_key_to_pixels" "$key_runs"
+# The refresh each presented picture appeared at, quiet and beside three
+# CPU-bound processes, on a server of its own.
+rows sh tools/with-xvfb.sh -s 1024x1024x24 -- "$b/present/bench_present_frames" "$frame_presses"
 # Google Benchmark programs of the other parts: one row per benchmark, and
 # one per figure that a program prints on its own ("what: value").
 for exe in "$b"/*/ombrevast_bench_*; do

@@ -6,7 +6,16 @@
 #include <levels.h>
 #include <mainwindow.h>
 
+#include <pictureview.h>
+#include <presentnotifier.h>
+
+#include <columns.h>
+
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTimer>
 
 namespace ombrevast::lab {
 
@@ -36,6 +45,17 @@ record::Response responseOf(char32_t typed) {
     return record::Response::PassedOver;
 }
 
+// The 32-bit millisecond timestamp of an X event in full, as the monotonic
+// clock's milliseconds nearest before `nowMs`.
+std::uint64_t unwrapMilliseconds(std::uint64_t timestamp, std::uint64_t nowMs) {
+    const std::uint64_t low = timestamp & 0xffffffffu;
+    return nowMs - ((nowMs - low) & 0xffffffffu);
+}
+
+std::int64_t steadyNanoseconds(std::chrono::steady_clock::time_point moment) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
+}
+
 } // namespace
 
 LabSession::LabSession(const LabOptions &options, const record::SidecarInfo &sidecar,
@@ -58,6 +78,8 @@ LabSession::LabSession(const LabOptions &options, const record::SidecarInfo &sid
 LabSession::~LabSession() {
     if (m_window)
         m_window->setStepObserver(nullptr);
+    // No row is lost: those still waiting go with what is known.
+    writeReady(true);
     // Joins the flushing thread while this object can still take its posts.
     m_recording.recorder.reset();
 }
@@ -65,14 +87,27 @@ LabSession::~LabSession() {
 void LabSession::attach(ui::MainWindow &window) {
     m_window = &window;
     window.setStepObserver(this);
+    // Ahead of the window's own key handling, which may end the step.
+    QCoreApplication::instance()->installEventFilter(this);
+    connect(window.stimulusView(), &ui::PictureView::presented, this, &LabSession::presented);
     setNotice(m_recording.recorder->status());
+}
+
+bool LabSession::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            m_lastKeyMs = key->timestamp();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void LabSession::stepEnded(const trial::StepEnd &step) {
     const auto arrived = std::chrono::steady_clock::now();
     if (step.position == 1)
         ++m_run;
-    record::Row row;
+    Waiting waiting;
+    record::Row &row = waiting.row;
     row.participant = m_options.participant.toStdString();
     row.session = m_options.session.toStdString();
     row.launch = m_launch.iso8601;
@@ -80,13 +115,85 @@ void LabSession::stepEnded(const trial::StepEnd &step) {
     row.position = step.position;
     row.level = stimuli::levelAt(step.levelIndex).value;
     row.response = responseOf(step.typed);
-    if (step.typed != 0)
+    if (step.typed != 0) {
         row.key = step.typed;
-    if (const auto painted = m_window->stimulusView()->paintedAt()) {
-        row.onset = *painted - m_launch.steady;
-        row.responseTime = arrived - *painted;
+        waiting.keyMs = std::exchange(m_lastKeyMs, std::nullopt);
     }
-    showStatus(m_recording.recorder->record(row));
+    const ui::PictureView *view = m_window->stimulusView();
+    if (const auto painted = view->paintedAt()) {
+        waiting.ownOnset = *painted - m_launch.steady;
+        waiting.ownResponseTime = arrived - *painted;
+    }
+    if (serverClock())
+        waiting.presentation = view->presentation();
+    waiting.deadline = arrived + kPresentationWait;
+    m_waiting.push_back(std::move(waiting));
+    writeReady(false);
+    if (!m_waiting.empty())
+        QTimer::singleShot(kPresentationWait + std::chrono::milliseconds(1), this,
+                           [this] { writeReady(false); });
+}
+
+// The server's times are set beside the launch only when its clock is this
+// machine's.
+bool LabSession::serverClock() const {
+    const present::PresentNotifier *presenter = m_window->stimulusView()->presenter();
+    return presenter && presenter->facts().clock.local();
+}
+
+void LabSession::presented(const present::Presentation &presentation) {
+    m_presentations[presentation.serial] = presentation;
+    // Only the latest few can still be asked for.
+    while (m_presentations.size() > 64)
+        m_presentations.erase(m_presentations.begin());
+    writeReady(false);
+}
+
+bool LabSession::complete(Waiting &waiting, bool force) const {
+    record::Row &row = waiting.row;
+    if (!waiting.presentation) {
+        row.onset = waiting.ownOnset;
+        row.responseTime = waiting.ownResponseTime;
+        return true;
+    }
+    const auto found = m_presentations.find(*waiting.presentation);
+    if (found == m_presentations.end()) {
+        if (!force && std::chrono::steady_clock::now() < waiting.deadline)
+            return false;
+        // No word from the server in time: the program's own times.
+        row.onset = waiting.ownOnset;
+        row.responseTime = waiting.ownResponseTime;
+        return true;
+    }
+    const present::Presentation &presentation = found->second;
+    if (!presentation.shown()) {
+        // Replaced before any refresh showed it, or refused: never seen.
+        row.onset.reset();
+        row.responseTime.reset();
+        return true;
+    }
+    const std::int64_t ustNs = static_cast<std::int64_t>(presentation.ust) * 1000;
+    row.onset = std::chrono::nanoseconds(ustNs - steadyNanoseconds(m_launch.steady));
+    row.frame = presentation.msc;
+    row.lateFrames = presentation.lateFrames();
+    row.responseTime.reset();
+    if (waiting.keyMs) {
+        const auto nowMs = static_cast<std::uint64_t>(
+            steadyNanoseconds(std::chrono::steady_clock::now()) / 1'000'000);
+        const std::uint64_t keyMs = unwrapMilliseconds(*waiting.keyMs, nowMs);
+        row.responseTime =
+            std::chrono::nanoseconds(static_cast<std::int64_t>(keyMs) * 1'000'000 - ustNs);
+    }
+    return true;
+}
+
+void LabSession::writeReady(bool force) {
+    while (!m_waiting.empty() && complete(m_waiting.front(), force)) {
+        const record::RecordStatus status = m_recording.recorder->record(m_waiting.front().row);
+        m_waiting.pop_front();
+        if (!force)
+            showStatus(status);
+    }
 }
 
 QString recordNotice(const ParticipantLanguage &language, const QString &path,

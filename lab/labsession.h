@@ -7,7 +7,15 @@
 #include <recording.h>
 #include <stepobserver.h>
 
+#include <presentation.h>
+
 #include <QObject>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
 
 namespace ombrevast::ui {
 class MainWindow;
@@ -21,9 +29,16 @@ QString recordNotice(const ParticipantLanguage &language, const QString &path,
                      const record::RecordStatus &status);
 
 // One launch of the lab edition: the record it writes to and the window whose
-// steps it records. Each step that ends on a stimulus becomes a row, handed to
-// the system before the window shows the next picture; the notice under the
-// grid names the record file, or says that recording has stopped and why.
+// steps it records. Each step that ends on a stimulus becomes a row; the
+// notice under the grid names the record file, or says that recording has
+// stopped and why.
+//
+// Where the stimulus view presents its pictures at the refresh, a row's onset
+// and response time come from the X server: the presentation's completion
+// (when the refresh that showed the picture began) and the key event's own
+// timestamp. A fast answer can end the step before the server has said when
+// the picture appeared, so such a row waits, in order, until the completion
+// arrives or kPresentationWait has passed; the window never waits for it.
 class LabSession final : public QObject, public trial::StepObserver {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LabSession)
@@ -41,11 +56,33 @@ public:
 
     void stepEnded(const trial::StepEnd &step) override;
 
+    // How long a row waits for its picture's completion before it is written
+    // without the server's times.
+    static constexpr std::chrono::milliseconds kPresentationWait{500};
+
     const record::Recording &recording() const { return m_recording; }
     // The notice's text for a status, in the participant's language.
     QString noticeText(const record::RecordStatus &status) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    struct Waiting {
+        record::Row row;
+        std::optional<std::uint32_t> presentation;
+        // The key's server timestamp (milliseconds) for an answer.
+        std::optional<std::uint64_t> keyMs;
+        std::chrono::steady_clock::time_point deadline;
+        // The program's own times, for when the server's are not usable.
+        std::optional<std::chrono::nanoseconds> ownOnset, ownResponseTime;
+    };
+    void presented(const present::Presentation &presentation);
+    // Writes the waiting rows from the oldest while each can be completed;
+    // `force` writes them all, with what is known.
+    void writeReady(bool force);
+    bool complete(Waiting &waiting, bool force) const;
+    bool serverClock() const;
     void showStatus(const record::RecordStatus &status);
     void setNotice(const record::RecordStatus &status);
 
@@ -56,6 +93,10 @@ private:
     ui::MainWindow *m_window = nullptr;
     int m_run = 0;
     record::RecordStatus m_shown;
+    std::optional<std::uint64_t> m_lastKeyMs;
+    std::deque<Waiting> m_waiting;
+    // Recent completions by serial, until a row takes them.
+    std::map<std::uint32_t, present::Presentation> m_presentations;
 };
 
 } // namespace ombrevast::lab

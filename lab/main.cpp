@@ -8,6 +8,7 @@
 #include "recordproblem.h"
 #include "sidecarinfo.h"
 #include "startdialog.h"
+#include "timinginfo.h"
 
 #include <colourtransform.h>
 #include <display.h>
@@ -18,6 +19,7 @@
 #include <pictureset.h>
 #include <recorderror.h>
 #include <rootwindowprofile.h>
+#include <screentiming.h>
 #include <startup.h>
 #include <xcbconnection.h>
 
@@ -97,11 +99,13 @@ std::optional<int> answeredOnTheCommandLine(const lab::CommandLine &line) {
 // and the instructions, read from the window before it shows, in the
 // language they are shown in.
 record::SidecarInfo sidecarFor(const ui::MainWindow &window, const stimuli::PictureSet &pictures,
-                               const QString &language) {
+                               const QString &language,
+                               const record::PresentationInfo &presentation) {
     record::SidecarInfo info =
         lab::sidecarInfo(pictures.reference(), window.screen(),
                          window.yesInstruction()->text() + u'\n' + window.noInstruction()->text());
     info.instructionsLanguage = language.toStdString();
+    info.presentation = presentation;
     return info;
 }
 
@@ -158,6 +162,9 @@ public:
             if (const std::string warning = m_display->warning(); !warning.empty())
                 print(stderr,
                       QStringLiteral("ombrevast-lab: %1\n").arg(QString::fromStdString(warning)));
+            // A second of the server's refreshes, for the rate the sidecar gives.
+            m_timing = present::measureScreenTiming(QGuiApplication::platformName().toStdString(),
+                                                    std::chrono::seconds(1));
         }
         m_builtManaged = m_line.options.colourManaged;
         pictures = m_builtManaged ? m_stored->replaced(managedPictures()) : *m_stored;
@@ -174,8 +181,12 @@ public:
     std::optional<int> beforeShow(ui::MainWindow &window,
                                   const stimuli::PictureSet &pictures) override {
         if (!m_session) {
+            m_presentation =
+                lab::presentationInfo(*m_timing, window.screen(), QGuiApplication::platformName());
             if (const std::optional<int> status = openSession(window, pictures))
                 return status;
+            for (const QString &warning : lab::timingWarnings(*m_presentation))
+                print(stderr, QStringLiteral("ombrevast-lab: warning: %1\n").arg(warning));
             if (const std::string &notice = m_session->recording().notice; !notice.empty())
                 print(stderr,
                       QStringLiteral("ombrevast-lab: %1\n").arg(QString::fromStdString(notice)));
@@ -252,7 +263,8 @@ private:
     std::optional<int> openSession(ui::MainWindow &window, const stimuli::PictureSet &pictures) {
         const QColor desktopFace = window.palette().color(QPalette::Window);
         if (m_line.action == lab::CommandLine::Action::Record) {
-            const record::SidecarInfo sidecar = sidecarFor(window, pictures, m_participant->code());
+            const record::SidecarInfo sidecar =
+                sidecarFor(window, pictures, m_participant->code(), *m_presentation);
             if (const QString problem = tryToOpen(m_line.options, sidecar, desktopFace);
                 !problem.isEmpty()) {
                 print(stderr,
@@ -269,11 +281,13 @@ private:
                     std::make_unique<lab::ParticipantLanguage>(options.participantLanguage);
                 window.setParticipantTexts(m_participant->texts());
             }
-            return tryToOpen(options, sidecarFor(window, pictures, m_participant->code()),
+            return tryToOpen(options,
+                             sidecarFor(window, pictures, m_participant->code(), *m_presentation),
                              desktopFace);
         });
         dialog.setDisplayWarnings(QString::fromStdString(m_display->warning()),
                                   lab::farFromSrgbWarning(*m_display));
+        dialog.setTimingWarnings(lab::timingWarnings(*m_presentation));
         if (dialog.exec() != QDialog::Accepted)
             return 0;
         return std::nullopt;
@@ -289,6 +303,9 @@ private:
     // once when they are managed.
     std::optional<colour::Display> m_display;
     std::optional<colour::ColourTransform> m_transform;
+    // The display's timing, measured once, and what the sidecar says of it.
+    std::optional<present::ScreenTiming> m_timing;
+    std::optional<record::PresentationInfo> m_presentation;
     std::optional<stimuli::PictureSet> m_stored;
     std::optional<QList<QImage>> m_managedPictures;
     lab::Surround m_surround;

@@ -228,12 +228,19 @@ void StartDialog::setDisplayWarnings(const QString &always, const QString &unles
     showDisplayWarnings();
 }
 
+void StartDialog::setTimingWarnings(const QStringList &warnings) {
+    m_timingWarnings = warnings;
+    showDisplayWarnings();
+}
+
 void StartDialog::showDisplayWarnings() {
     QStringList warnings;
     if (!m_warnAlways.isEmpty())
         warnings.append(tr("Display colours: %1").arg(m_warnAlways));
     if (!m_warnUnlessManaged.isEmpty() && !m_colourManaged->isChecked())
         warnings.append(tr("Display colours: %1").arg(m_warnUnlessManaged));
+    for (const QString &warning : m_timingWarnings)
+        warnings.append(tr("Timing: %1").arg(warning));
     m_displayWarning->setText(warnings.join(u'\n'));
     m_displayWarning->setVisible(!warnings.isEmpty());
 }

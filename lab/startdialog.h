@@ -3,6 +3,7 @@
 #include "commandline.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 
@@ -42,6 +43,8 @@ public:
     // What to say of the display: `always` (a damaged profile, say) and
     // `unlessManaged` (far from sRGB) while the colours are not managed.
     void setDisplayWarnings(const QString &always, const QString &unlessManaged);
+    // What weakens the recorded times, one sentence each.
+    void setTimingWarnings(const QStringList &warnings);
 
     void accept() override;
 
@@ -61,6 +64,7 @@ private:
     QLabel *m_displayWarning = nullptr;
     QString m_warnAlways;
     QString m_warnUnlessManaged;
+    QStringList m_timingWarnings;
 };
 
 // What is wrong with a label, in the dialog's words; empty when it is fine.

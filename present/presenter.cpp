@@ -74,6 +74,13 @@ int Presenter::fd() const {
     return xcb_get_file_descriptor(m_connection);
 }
 
+std::uint32_t Presenter::rootWindow() const {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < m_facts.screen && screens.rem > 1; ++i)
+        xcb_screen_next(&screens);
+    return screens.data->root;
+}
+
 bool Presenter::watch(std::uint32_t window, std::string &fault) {
     if (!canPresent()) {
         fault = "the X server has no Present extension";

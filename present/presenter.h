@@ -60,6 +60,8 @@ public:
     bool canPresent() const { return m_facts.present; }
     // The connection's socket, for a QSocketNotifier or poll().
     int fd() const;
+    // The root window of the connection's screen.
+    std::uint32_t rootWindow() const;
 
     // Makes `window` ready for present(): asks for its Present events and
     // its current refresh, and waits (at most about a second) for the

@@ -1,5 +1,6 @@
 #include "columns.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ombrevast::record {
@@ -23,7 +24,7 @@ constexpr std::array<Level, 5> keyLevels{{
     {"n/a", "no key: the picture was passed over with the start button"},
 }};
 
-constexpr std::array<Column, 11> table{{
+constexpr std::array<Column, 13> table{{
     {"participant_id",
      "Participant",
      "The participant, as sub- followed by the participant label given at start.",
@@ -69,24 +70,39 @@ constexpr std::array<Column, 11> table{{
      {}},
     {"onset",
      "Onset",
-     "Seconds from the launch to the moment the program had finished painting the picture into "
-     "its window: the return of the picture's first paint after it was set, read on a monotonic "
-     "clock. Under X11, where the program keeps the pictures on the X server, it is the moment "
-     "the request to show the server's copy had been sent; the server copies it next, before "
-     "anything asked of it later. The window system's composition and the screen's refresh come "
-     "after it, so the picture reaches the screen somewhat later (typically up to one refresh, "
-     "about 17 ms at 60 Hz). n/a when the step ended before the picture had been painted.",
+     "Seconds, to the microsecond, from the launch (when the window was first shown) to the "
+     "picture's appearance. Under X11 with the Present extension it is the X server's own time "
+     "of the refresh at which the picture appeared (its PresentCompleteNotify), on this "
+     "machine's monotonic clock; a compositing manager, XWayland or Wayland may show it up to "
+     "one refresh later (the sidecar's StimulusPresentation says which applied). Elsewhere (no "
+     "Present, a scaled desktop, a remote display) it is the moment the program had painted the "
+     "picture, or sent the request to show the server's copy; the screen shows it up to one "
+     "refresh later. n/a when the step ended before the picture had been painted, and for a "
+     "picture another one replaced before any refresh showed it (never seen).",
      {},
      "s"},
     {"response_time",
      "Response time",
-     "Seconds, to the millisecond, from onset to the moment the program handled the key press "
-     "(the key event reaching the window, on the same clock). The time the key took through the "
-     "keyboard, the operating system and the window system is included and the screen's delay "
-     "after onset is not taken off, so this is a little longer than the participant's own "
-     "response time. n/a for a passed-over picture and when onset is n/a.",
+     "Seconds, to the millisecond, from onset to the key press. With the X server's onset it "
+     "runs to the key event's own timestamp (when the X server took the key, in whole "
+     "milliseconds of the same clock), so the program's own delays are not in it; the time "
+     "through the keyboard and the operating system is. Elsewhere it runs to the moment the "
+     "program handled the key. n/a for a passed-over picture and when onset is n/a.",
      {},
      "s"},
+    {"frame",
+     "Refresh count",
+     "The display's refresh count (the X server's MSC) at which the picture appeared. n/a "
+     "where the picture was not presented through the Present extension, and for a picture "
+     "never seen.",
+     {},
+     {}},
+    {"late_frames",
+     "Late frames",
+     "How many refreshes after the one the program aimed at the picture appeared: 0 when on "
+     "time. n/a where frame is n/a.",
+     {},
+     {}},
 }};
 
 } // namespace
@@ -95,9 +111,9 @@ std::span<const Column> columns() {
     return table;
 }
 
-std::string headerLine() {
+std::string headerLine(std::size_t count) {
     std::string line;
-    for (const Column &column : table) {
+    for (const Column &column : std::span(table).first(std::min(count, table.size()))) {
         if (!line.empty())
             line += '\t';
         line += column.name;

@@ -22,7 +22,12 @@ struct Column {
 // Every column, in the order of the file.
 std::span<const Column> columns();
 
-// The header line, with its newline: the column names separated by tabs.
-std::string headerLine();
+// How many columns the records of earlier versions have: the first ones, up
+// to response_time. Such a record goes on in its own columns.
+inline constexpr std::size_t kEarlierColumnCount = 11;
+
+// The header line, with its newline: the names of the first `count` columns
+// (all of them by default) separated by tabs.
+std::string headerLine(std::size_t count = static_cast<std::size_t>(-1));
 
 } // namespace ombrevast::record

@@ -32,7 +32,7 @@ Recorder::~Recorder() {
 }
 
 RecordStatus Recorder::record(const Row &row) {
-    std::string line = formatRow(row);
+    std::string line = formatRow(row, m_file->columnCount());
     std::lock_guard lock(m_mutex);
     m_pending.push_back(std::move(line));
     writePending();

@@ -3,6 +3,7 @@
 #include "fragments.h"
 #include "recorderror.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <libgen.h>
@@ -50,7 +51,7 @@ std::string printable(std::string_view text) {
 
 } // namespace
 
-RecordFile::RecordFile(const std::string &path, std::string header)
+RecordFile::RecordFile(const std::string &path, std::string header, std::string earlierHeader)
     : m_path(path)
     , m_header(std::move(header)) {
     m_fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
@@ -95,7 +96,10 @@ RecordFile::RecordFile(const std::string &path, std::string header)
         m_completion = m_header.substr(m_size);
         return;
     }
-    if (start != m_header) {
+    if (start != m_header && !earlierHeader.empty() && m_size >= earlierHeader.size() &&
+        readAt(m_fd, 0, earlierHeader.size(), error) == earlierHeader && error == 0)
+        m_header = std::move(earlierHeader);
+    else if (start != m_header) {
         const std::string firstLine = start.substr(0, start.find('\n'));
         fail("cannot use the record file " + path +
              ": it is not a record of this program (its first line is \"" + printable(firstLine) +
@@ -194,6 +198,10 @@ std::string RecordFile::appendLine(std::string_view line) {
         return systemMessage("cannot write to", m_path, error);
     return "cannot write to " + m_path + ": the system took only " + std::to_string(n) + " of " +
            std::to_string(line.size()) + " bytes (is the disk full?)";
+}
+
+std::size_t RecordFile::columnCount() const {
+    return static_cast<std::size_t>(std::count(m_header.begin(), m_header.end(), '\t')) + 1;
 }
 
 int RecordFile::sync() const {

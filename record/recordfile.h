@@ -29,7 +29,9 @@ public:
     // naming the path: the system's reason when it cannot be opened or
     // locked, or that its first line is not `header` (a file of another
     // program or another version, which is never written to).
-    RecordFile(const std::string &path, std::string header);
+    // A file that begins with `earlierHeader` instead (a record of an
+    // earlier version) is taken too and goes on in its columns.
+    RecordFile(const std::string &path, std::string header, std::string earlierHeader = {});
     RecordFile(const RecordFile &) = delete;
     RecordFile &operator=(const RecordFile &) = delete;
     ~RecordFile();
@@ -56,6 +58,10 @@ public:
     Found found() const { return m_found; }
     // What the file held when it was opened.
     const RecordContents &contents() const { return m_contents; }
+    // The header of the file: this version's, or the earlier one it began with.
+    const std::string &header() const { return m_header; }
+    // How many columns each row of the file has.
+    std::size_t columnCount() const;
     // The size of the file: every byte of it a whole line.
     std::uint64_t size() const { return m_size; }
 

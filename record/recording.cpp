@@ -17,7 +17,8 @@ namespace {
 
 // What the experimenter should know of the record found.
 std::string recordNotice(const Recording &recording, const RecordPlace &place,
-                         const RecordContents &contents) {
+                         const RecordFile &file) {
+    const RecordContents &contents = file.contents();
     std::string notice;
     auto add = [&notice](const std::string &line) {
         notice += (notice.empty() ? "" : "\n") + line;
@@ -28,6 +29,11 @@ std::string recordNotice(const Recording &recording, const RecordPlace &place,
             "folder; validators take records only from sub-<participant>/[ses-<session>/]beh/: "
             "move it there, with the files of the same name beside it, to make it part of the "
             "dataset");
+    if (file.columnCount() < columns().size())
+        add("the rows go on in " + recording.tsvPath +
+            " in the columns of version 1.0 of the program, which end at response_time: the "
+            "refresh counts (frame, late_frames) are not recorded in it; give another session "
+            "to have them");
     if (recording.found == RecordFile::Found::PartialLastRow)
         add(recording.tsvPath +
             " ended in an unfinished line (the computer stopped while a row was being written): "
@@ -65,7 +71,8 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
     recording.jsonPath = joinPath(place.folder, stem + ".json");
 
     CreatedFolders folders(place.folder);
-    auto file = std::make_unique<RecordFile>(recording.tsvPath, headerLine());
+    auto file = std::make_unique<RecordFile>(recording.tsvPath, headerLine(),
+                                             headerLine(kEarlierColumnCount));
     recording.found = file->found();
     recording.lastRun = file->contents().highestRun;
     bool wroteSidecar = false;
@@ -91,7 +98,7 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
         throw;
     }
     folders.keep();
-    recording.notice = recordNotice(recording, place, file->contents());
+    recording.notice = recordNotice(recording, place, *file);
     if (const std::string dataset = updateParticipants(setup.folder); !dataset.empty())
         recording.notice += (recording.notice.empty() ? "" : "\n") + dataset;
     recording.recorder = std::make_unique<Recorder>(std::move(file), std::move(listener));

@@ -72,23 +72,29 @@ std::string keyText(std::optional<char32_t> key) {
 
 } // namespace
 
-std::string formatSeconds(std::chrono::nanoseconds duration) {
+std::string formatSeconds(std::chrono::nanoseconds duration, int decimals) {
+    decimals = decimals < 1 ? 1 : decimals > 9 ? 9 : decimals;
+    std::uint64_t unit = 1;
+    for (int i = decimals; i < 9; ++i)
+        unit *= 10;
+    std::uint64_t perSecond = 1;
+    for (int i = 0; i < decimals; ++i)
+        perSecond *= 10;
     const std::int64_t ns = duration.count();
     const bool negative = ns < 0;
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(ns) : static_cast<std::uint64_t>(ns);
-    const std::uint64_t ms = (magnitude + 500'000) / 1'000'000;
-    std::string text = negative && ms != 0 ? "-" : "";
-    text += std::to_string(ms / 1000);
-    const auto fraction = static_cast<unsigned>(ms % 1000);
+    const std::uint64_t units = (magnitude + unit / 2) / unit;
+    std::string text = negative && units != 0 ? "-" : "";
+    text += std::to_string(units / perSecond);
     text += '.';
-    text += static_cast<char>('0' + fraction / 100);
-    text += static_cast<char>('0' + fraction / 10 % 10);
-    text += static_cast<char>('0' + fraction % 10);
+    std::string fraction = std::to_string(units % perSecond);
+    text.append(static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    text += fraction;
     return text;
 }
 
-std::string formatRow(const Row &row) {
+std::string formatRow(const Row &row, std::size_t columns) {
     std::string line;
     line.reserve(128);
     appendField(line, row.participant.empty() ? std::string() : "sub-" + row.participant);
@@ -100,10 +106,23 @@ std::string formatRow(const Row &row) {
     appendField(line, stimuli::pictureFileName(row.level));
     appendField(line, responseText(row.response));
     appendField(line, keyText(row.response == Response::PassedOver ? std::nullopt : row.key));
-    appendField(line, row.onset ? formatSeconds(*row.onset) : std::string());
+    appendField(line, row.onset ? formatSeconds(*row.onset, 6) : std::string());
     appendField(line, row.onset && row.responseTime && row.response != Response::PassedOver
                           ? formatSeconds(*row.responseTime)
                           : std::string());
+    const auto count = [](std::optional<std::uint64_t> value) {
+        return value ? std::to_string(*value) : std::string();
+    };
+    appendField(line, count(row.frame));
+    appendField(line, count(row.lateFrames));
+    // The earlier columns are the first ones: cut after the last wanted.
+    std::size_t fields = 1;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '\t' && ++fields > columns) {
+            line.resize(at);
+            break;
+        }
+    }
     line += '\n';
     return line;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,22 +24,29 @@ struct Row {
     Response response = Response::PassedOver;
     // The character typed; none for a pass-over.
     std::optional<char32_t> key;
-    // From the launch to the picture's repaint; none when it was not painted.
+    // From the launch to the picture's appearance (written to the
+    // microsecond); none when it is not known.
     std::optional<std::chrono::nanoseconds> onset;
-    // From the repaint to the key's arrival; none for a pass-over or without onset.
+    // From the appearance to the key (to the millisecond); none for a
+    // pass-over or without onset.
     std::optional<std::chrono::nanoseconds> responseTime;
+    // The refresh count at which the picture appeared, and how many
+    // refreshes after the one aimed at; none where not presented.
+    std::optional<std::uint64_t> frame;
+    std::optional<std::uint64_t> lateFrames;
 };
 
 // The missing value, as BIDS writes it.
 inline constexpr std::string_view notAvailable = "n/a";
 
-// Seconds with exactly three decimals, rounded to the nearest millisecond
-// ("1.250", "-0.004"); independent of the C locale.
-std::string formatSeconds(std::chrono::nanoseconds duration);
+// Seconds with exactly `decimals` decimals (1 to 9), rounded to the nearest
+// unit of the last ("1.250", "-0.004"); independent of the C locale.
+std::string formatSeconds(std::chrono::nanoseconds duration, int decimals = 3);
 
 // The row as one line of the file, tab-separated, with its newline. No field
 // ever holds a tab, a line break or another control character; an empty
 // field is written n/a.
-std::string formatRow(const Row &row);
+// Only the first `columns` columns, for a record of an earlier version.
+std::string formatRow(const Row &row, std::size_t columns = static_cast<std::size_t>(-1));
 
 } // namespace ombrevast::record

@@ -22,9 +22,10 @@ constexpr std::string_view appendNote =
     "This file is written once, when the record file is created. Later launches for the same "
     "participant and session append their rows to the record file (their launch column tells "
     "them apart, and their runs go on from the highest run in the file) and leave this file "
-    "unchanged, so SoftwareVersion, ReferencePicture, Screen and LaunchTime describe the first "
-    "launch. Use another session label when the program, the reference picture or the screen "
-    "changes. A power cut while a row is being written can leave its beginning as the file's "
+    "unchanged, so SoftwareVersion, ReferencePicture, Screen, Display, StimulusPresentation, "
+    "Timing and LaunchTime describe the first launch. Use another session label when the "
+    "program, the reference picture or the screen changes. A power cut while a row is being "
+    "written can leave its beginning as the file's "
     "last line, without a newline; the next launch moves that line to the _fragments.txt file "
     "of the same name beside this one, noting where it was, and cuts the record back to its "
     "whole rows.";
@@ -123,6 +124,51 @@ Json displayOf(const DisplayColourInfo &display) {
     return out;
 }
 
+constexpr std::string_view timingDescription =
+    "How the pictures reached the screen at the launch that created the record. Method: "
+    "\"present\" when each picture was handed to the X server's Present extension for the "
+    "display's next refresh, so that it shows whole, and onset is the server's time of the "
+    "refresh that showed it (its PresentCompleteNotify, microseconds of this machine's "
+    "monotonic clock) and response_time runs from there to the key event's own server timestamp "
+    "(whole milliseconds); \"painted\" when the program painted the picture into its window "
+    "itself (PaintedBecause says why), and onset is when it had painted it, response_time from "
+    "there to when it handled the key: the screen shows the picture up to one refresh after the "
+    "onset and the time a key takes to reach the program is in the response time. Rows whose "
+    "frame is n/a were painted. Compositor: a compositing manager owned the screen, which shows "
+    "a picture when it next composes the screen, up to one refresh after its onset. XWayland: "
+    "the X server ran under a Wayland compositor, which decides when a picture shows, up to a "
+    "refresh or more after its onset. Wayland: the program ran on Wayland itself and painted. "
+    "RemoteDisplay: the X server's clock was not this machine's, so onsets and response times "
+    "are the program's own. ScaleFactor: device pixels per pixel of the window; the pictures "
+    "are presented by the server only at 1. The screen's refresh rate is measured from the X "
+    "server's notifications of its refreshes at the launch.";
+
+Json presentationOf(const PresentationInfo &presentation, const SidecarInfo &info) {
+    Json out = Json::object();
+    out["OperatingSystem"] = presentation.operatingSystem;
+    out["SoftwareName"] = info.programName;
+    out["SoftwareVersion"] = info.programVersion;
+    if (presentation.refreshRateHz)
+        out["ScreenRefreshRate"] = std::round(*presentation.refreshRateHz * 1000.0) / 1000.0;
+    if (presentation.resolutionWidth > 0 && presentation.resolutionHeight > 0)
+        out["ScreenResolution"] = {presentation.resolutionWidth, presentation.resolutionHeight};
+    return out;
+}
+
+Json timingOf(const PresentationInfo &presentation) {
+    Json out = Json::object();
+    out["Description"] = timingDescription;
+    out["Method"] = presentation.method;
+    if (!presentation.paintedBecause.empty())
+        out["PaintedBecause"] = presentation.paintedBecause;
+    out["Compositor"] = presentation.compositor;
+    out["XWayland"] = presentation.xwayland;
+    out["Wayland"] = presentation.waylandPlatform;
+    out["RemoteDisplay"] = presentation.remoteDisplay;
+    out["ScaleFactor"] = ratioNumber(presentation.scaleFactor);
+    return out;
+}
+
 } // namespace
 
 std::string sidecarJson(const SidecarInfo &info) {
@@ -150,6 +196,10 @@ std::string sidecarJson(const SidecarInfo &info) {
                                {"Colour", info.display->surroundColour},
                                {"Source", info.display->surroundSource},
                                {"Shown", info.display->surroundShown}};
+    }
+    if (info.presentation) {
+        sidecar["StimulusPresentation"] = presentationOf(*info.presentation, info);
+        sidecar["Timing"] = timingOf(*info.presentation);
     }
     sidecar["Note"] = appendNote;
     try {

@@ -43,6 +43,23 @@ struct DisplayColourInfo {
     std::string surroundShown; // RRGGBB
 };
 
+// How the pictures reached the screen at the launch that created the record.
+struct PresentationInfo {
+    std::string operatingSystem; // e.g. "Linux 6.1.0-18-amd64 (Debian GNU/Linux 12 (bookworm))"
+    std::optional<double> refreshRateHz; // measured from the X server's notifications
+    int resolutionWidth = 0;             // device pixels
+    int resolutionHeight = 0;
+    // "present" (the X Present extension, at the next refresh), or "painted"
+    // (by the program into its window), with the reason when painted.
+    std::string method;
+    std::string paintedBecause;
+    bool compositor = false;      // a compositing manager owned the screen
+    bool xwayland = false;        // the X server was XWayland
+    bool waylandPlatform = false; // the program ran on Wayland itself
+    bool remoteDisplay = false;   // the X server's clock is not this machine's
+    double scaleFactor = 1.0;
+};
+
 // What the sidecar says about the launch that created the record.
 struct SidecarInfo {
     std::string programName;
@@ -61,6 +78,8 @@ struct SidecarInfo {
     std::optional<DisplayColourInfo> display;
     // The language they are shown in (e.g. "ja", "en"); empty: not said.
     std::string instructionsLanguage;
+    // The screen and its timing, for the lab edition's records.
+    std::optional<PresentationInfo> presentation;
 };
 
 // The JSON sidecar: the task, every column (LongName, Description, Levels,

@@ -123,13 +123,13 @@ kill_lab() {
     app_pid=""
 }
 
-# Whole rows only, eleven fields each, and the runs numbered as given, with
+# Whole rows only, thirteen fields each, and the runs numbered as given, with
 # the number of rows of each: "1:13 2:5 3:13".
 check_record() { # record runs
     local tsv=$1 want=$2 got bad
     [ -z "$(tail -c1 "$tsv")" ] || fail "$tsv does not end in a newline"
-    bad=$(awk -F'\t' 'NF != 11 { print NR": "$0 }' "$tsv")
-    [ -z "$bad" ] || fail "$tsv has lines without eleven fields: $bad"
+    bad=$(awk -F'\t' 'NF != 13 { print NR": "$0 }' "$tsv")
+    [ -z "$bad" ] || fail "$tsv has lines without thirteen fields: $bad"
     got=$(awk -F'\t' 'NR > 1 { n[$4]++ } END { for (r in n) print r":"n[r] }' "$tsv" |
         sort -n | tr '\n' ' ' | sed 's/ $//')
     [ "$got" = "$want" ] || fail "$tsv: runs $got, expected $want"

@@ -109,10 +109,10 @@ for launch in $(seq "$launches"); do
     wait "$app_pid" 2>/dev/null || true
     app_pid=""
 
-    # Complete rows only: a newline at the end, eleven fields on every line.
+    # Complete rows only: a newline at the end, thirteen fields on every line.
     [ -z "$(tail -c1 "$tsv")" ] || fail "launch $launch: the record does not end in a newline"
-    bad=$(awk -F'\t' 'NF != 11 { print NR": "$0 }' "$tsv")
-    [ -z "$bad" ] || fail "launch $launch: lines without eleven fields: $bad"
+    bad=$(awk -F'\t' 'NF != 13 { print NR": "$0 }' "$tsv")
+    [ -z "$bad" ] || fail "launch $launch: lines without thirteen fields: $bad"
     after=$(lines_in)
     found=$((after - before))
     # The new rows are the answered steps, in order, as typed.

@@ -126,15 +126,19 @@ void LabWindowTest::typedRunsGiveTheRightRowsInTheRightColumns() {
         const QStringList &row = file[i + 1];
         const Expected &e = expected[i];
         const QString level = QString::number(5 * (e.levelIndex - 1));
-        QCOMPARE(row.size(), 11);
+        QCOMPARE(row.size(), 13);
+        // Painted offscreen: no refresh to count.
+        QCOMPARE(row.mid(11), (QStringList{"n/a", "n/a"}));
         QCOMPARE(
             row.mid(0, 9),
             (QStringList{"sub-P7", "2", "2026-12-16T10:00:00.000+09:00", QString::number(e.run),
                          QString::number(e.position), level,
                          QStringLiteral("Image%1.bmp").arg(level, 2, u'0'), e.response, e.key}));
-        // Onsets in seconds with three decimals, growing step by step.
+        // Onsets in seconds with six decimals, growing step by step;
+        // response times with three.
+        static const QRegularExpression onset(QStringLiteral("^\\d+\\.\\d{6}$"));
         static const QRegularExpression seconds(QStringLiteral("^\\d+\\.\\d{3}$"));
-        QVERIFY2(seconds.match(row[9]).hasMatch(), qPrintable(row[9]));
+        QVERIFY2(onset.match(row[9]).hasMatch(), qPrintable(row[9]));
         QVERIFY(row[9].toDouble() >= previousOnset);
         previousOnset = row[9].toDouble();
         if (e.response == u"n/a") {

@@ -43,15 +43,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Ombrevast, lab edition: the colour-constancy experiment of ombrevast, with every answer
-recorded in a BIDS-style file sub-&lt;participant&gt;[_ses-&lt;session&gt;]_task-colourconstancy_beh
-.tsv and its .json sidecar. Without --participant a start dialog asks for the labels.
-
-  ombrevast-lab fit ...   fits the psychometric function to records (see
-                          ombrevast-lab-fit(1))</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The participant label: ASCII letters and digits only.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -89,6 +80,17 @@ recorded in a BIDS-style file sub-&lt;participant&gt;[_ses-&lt;session&gt;]_task
     </message>
     <message>
         <source>--output-dir: empty; give a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ombrevast, lab edition: the colour-constancy experiment of ombrevast, with every answer
+recorded. The records folder is a BIDS dataset; each participant and session has a
+record sub-&lt;participant&gt;/[ses-&lt;session&gt;/]beh/sub-&lt;participant&gt;[_ses-&lt;session&gt;]_task-
+colourconstancy_beh.tsv with its .json sidecar. Without --participant a start dialog
+asks for the labels.
+
+  ombrevast-lab fit ...   fits the psychometric function to records (see
+                          ombrevast-lab-fit(1))</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -297,6 +299,53 @@ recorded in a BIDS-style file sub-&lt;participant&gt;[_ses-&lt;session&gt;]_task
     </message>
     <message>
         <source>Only ASCII letters and digits may be used in %1 (character %2, %3, cannot be).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timing: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ombrevast::lab::Timing</name>
+    <message>
+        <source>the program runs on Wayland, which has no Present extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the program does not run on an X server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no connection to the X server could be made for the Present extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the X server has no Present extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the scale factor is not 1, so the server&apos;s copy of a picture would not be the size the window shows it at</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the program runs on Wayland: the compositor decides when a picture shows; onsets are when the program painted it, up to a refresh or more before the screen showed it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>onsets are approximate: %1; they are when the program painted the picture, up to a refresh before the screen showed it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a compositing manager owns the screen: a picture shows up to one refresh after its recorded onset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the X server is XWayland: the Wayland compositor decides when a picture shows, up to a refresh or more after its recorded onset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the X server&apos;s clock is not this machine&apos;s (a remote display?): onsets and response times are the program&apos;s own</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

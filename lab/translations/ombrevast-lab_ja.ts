@@ -43,20 +43,6 @@
         <translation>詳しくは「ombrevast-lab --help」を実行して下さい。</translation>
     </message>
     <message>
-        <source>Ombrevast, lab edition: the colour-constancy experiment of ombrevast, with every answer
-recorded in a BIDS-style file sub-&lt;participant&gt;[_ses-&lt;session&gt;]_task-colourconstancy_beh
-.tsv and its .json sidecar. Without --participant a start dialog asks for the labels.
-
-  ombrevast-lab fit ...   fits the psychometric function to records (see
-                          ombrevast-lab-fit(1))</source>
-        <translation>Ombrevast ラボ版: ombrevast の色の恒常性の実験で、回答をすべて BIDS 形式のファイル
-sub-&lt;参加者&gt;[_ses-&lt;セッション&gt;]_task-colourconstancy_beh.tsv とその .json サイドカーに
-記録します。--participant がなければ、開始ダイアログでラベルを尋ねます。
-
-  ombrevast-lab fit ...   記録に心理測定関数を当てはめます（ombrevast-lab-fit(1)
-                          を参照）</translation>
-    </message>
-    <message>
         <source>The participant label: ASCII letters and digits only.</source>
         <translation>参加者ラベル: 半角の英字と数字だけ。</translation>
     </message>
@@ -95,6 +81,24 @@ sub-&lt;参加者&gt;[_ses-&lt;セッション&gt;]_task-colourconstancy_beh.tsv
     <message>
         <source>--output-dir: empty; give a folder</source>
         <translation>--output-dir: 空です。フォルダを指定して下さい</translation>
+    </message>
+    <message>
+        <source>Ombrevast, lab edition: the colour-constancy experiment of ombrevast, with every answer
+recorded. The records folder is a BIDS dataset; each participant and session has a
+record sub-&lt;participant&gt;/[ses-&lt;session&gt;/]beh/sub-&lt;participant&gt;[_ses-&lt;session&gt;]_task-
+colourconstancy_beh.tsv with its .json sidecar. Without --participant a start dialog
+asks for the labels.
+
+  ombrevast-lab fit ...   fits the psychometric function to records (see
+                          ombrevast-lab-fit(1))</source>
+        <translation>Ombrevast ラボ版: ombrevast の色の恒常性の実験で、回答をすべて記録します。記録フォルダは
+BIDS データセットで、参加者とセッションごとに記録
+sub-&lt;参加者&gt;/[ses-&lt;セッション&gt;/]beh/sub-&lt;参加者&gt;[_ses-&lt;セッション&gt;]_task-
+colourconstancy_beh.tsv とその .json サイドカーがあります。--participant がなければ、
+開始ダイアログでラベルを尋ねます。
+
+  ombrevast-lab fit ...   記録に心理測定関数を当てはめます（ombrevast-lab-fit(1)
+                          を参照）</translation>
     </message>
 </context>
 <context>
@@ -303,6 +307,53 @@ sub-&lt;参加者&gt;[_ses-&lt;セッション&gt;]_task-colourconstancy_beh.tsv
     <message>
         <source>Only ASCII letters and digits may be used in %1 (character %2, %3, cannot be).</source>
         <translation>%1には半角の英字と数字だけが使えます（%2文字目の%3は使えません）。</translation>
+    </message>
+    <message>
+        <source>Timing: %1</source>
+        <translation>タイミング: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ombrevast::lab::Timing</name>
+    <message>
+        <source>the program runs on Wayland, which has no Present extension</source>
+        <translation>プログラムは Wayland 上で動いており、Present 拡張がありません</translation>
+    </message>
+    <message>
+        <source>the program does not run on an X server</source>
+        <translation>プログラムは X サーバー上で動いていません</translation>
+    </message>
+    <message>
+        <source>no connection to the X server could be made for the Present extension</source>
+        <translation>Present 拡張のための X サーバーへの接続ができませんでした</translation>
+    </message>
+    <message>
+        <source>the X server has no Present extension</source>
+        <translation>X サーバーに Present 拡張がありません</translation>
+    </message>
+    <message>
+        <source>the scale factor is not 1, so the server&apos;s copy of a picture would not be the size the window shows it at</source>
+        <translation>拡大率が 1 ではないため、サーバー上の画像の大きさがウィンドウに表示する大きさと合いません</translation>
+    </message>
+    <message>
+        <source>the program runs on Wayland: the compositor decides when a picture shows; onsets are when the program painted it, up to a refresh or more before the screen showed it</source>
+        <translation>プログラムは Wayland 上で動いています。画像がいつ表示されるかはコンポジタが決めます。onset はプログラムが画像を描いた時刻で、画面に表示される 1 リフレッシュ以上前のことがあります</translation>
+    </message>
+    <message>
+        <source>onsets are approximate: %1; they are when the program painted the picture, up to a refresh before the screen showed it</source>
+        <translation>onset は概算です（%1）。プログラムが画像を描いた時刻で、画面に表示される最大 1 リフレッシュ前です</translation>
+    </message>
+    <message>
+        <source>a compositing manager owns the screen: a picture shows up to one refresh after its recorded onset</source>
+        <translation>コンポジットマネージャーが画面を管理しています。画像は記録された onset の最大 1 リフレッシュ後に表示されます</translation>
+    </message>
+    <message>
+        <source>the X server is XWayland: the Wayland compositor decides when a picture shows, up to a refresh or more after its recorded onset</source>
+        <translation>X サーバーは XWayland です。画像がいつ表示されるかは Wayland のコンポジタが決め、記録された onset の 1 リフレッシュ以上後になることがあります</translation>
+    </message>
+    <message>
+        <source>the X server&apos;s clock is not this machine&apos;s (a remote display?): onsets and response times are the program&apos;s own</source>
+        <translation>X サーバーの時計がこのコンピューターの時計ではありません（リモートディスプレイ？）。onset と反応時間はプログラム自身の計測です</translation>
     </message>
 </context>
 </TS>

@@ -45,9 +45,11 @@ Launch launchAt(const char *iso) {
     return launch;
 }
 
-std::string row(const std::string &participant, int run, int position = 1) {
+// A row of this version, or of version 1.0 (without the frame columns).
+std::string row(const std::string &participant, int run, int position = 1, bool earlier = false) {
     return "sub-" + participant + "\tn/a\t2026-12-16T10:00:00.000+09:00\t" + std::to_string(run) +
-           "\t" + std::to_string(position) + "\t30\tImage30.bmp\tY\ty\t1.000\t0.500\n";
+           "\t" + std::to_string(position) + "\t30\tImage30.bmp\tY\ty\t1.000\t0.500" +
+           (earlier ? "" : "\t100\t0") + "\n";
 }
 
 QJsonObject jsonOf(const std::string &path) {
@@ -112,10 +114,13 @@ TEST(Dataset, AFailedStartTakesAwayTheFilesItMade) {
 TEST(Dataset, AFlatRecordGoesOn) {
     TempFolder temp;
     const std::string flat = temp / "sub-01_ses-1_task-colourconstancy_beh.tsv";
-    writeFile(flat, headerLine() + row("01", 1) + row("01", 2));
+    writeFile(flat,
+              headerLine(kEarlierColumnCount) + row("01", 1, 1, true) + row("01", 2, 1, true));
     Recording recording = openRecording(setupFor(temp.path(), "01", "1"), Launch::now());
     EXPECT_EQ(recording.tsvPath, flat);
     EXPECT_EQ(recording.lastRun, 2);
+    EXPECT_NE(recording.notice.find("in the columns of version 1.0"), std::string::npos)
+        << recording.notice;
     EXPECT_NE(recording.notice.find("the rows go on in " + flat), std::string::npos)
         << recording.notice;
     EXPECT_NE(recording.notice.find("version 1.0"), std::string::npos);

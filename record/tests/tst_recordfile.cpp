@@ -2,6 +2,7 @@
 
 #include <columns.h>
 #include <fragments.h>
+#include <recorder.h>
 #include <recorderror.h>
 #include <recordfile.h>
 
@@ -55,6 +56,36 @@ TEST_F(RecordFileTest, AppendsAcrossOpensAndNeverRewrites) {
         EXPECT_EQ(file->appendLine(row2), "");
     }
     EXPECT_EQ(readFile(path), headerLine() + row1 + row2);
+}
+
+// A record an earlier version began, before the frame columns: taken, and
+// continued in its own columns.
+TEST_F(RecordFileTest, AnEarlierVersionsRecordGoesOnInItsColumns) {
+    const std::string earlier = headerLine(kEarlierColumnCount);
+    writeFile(path, earlier + row1);
+    {
+        auto file = std::make_unique<RecordFile>(path, headerLine(), earlier);
+        file->prepare();
+        EXPECT_EQ(file->found(), RecordFile::Found::Complete);
+        EXPECT_EQ(file->header(), earlier);
+        EXPECT_EQ(file->columnCount(), kEarlierColumnCount);
+        Recorder recorder(std::move(file));
+        Row row;
+        row.participant = "01";
+        row.launch = "2026-12-16T10:00:00.000+09:00";
+        row.run = 1;
+        row.position = 2;
+        row.response = Response::No;
+        row.key = U'N';
+        row.onset = std::chrono::seconds(2);
+        row.responseTime = std::chrono::milliseconds(600);
+        row.frame = 99;
+        row.lateFrames = 1;
+        EXPECT_TRUE(recorder.record(row).ok());
+    }
+    EXPECT_EQ(readFile(path), earlier + row1 +
+                                  "sub-01\tn/a\t2026-12-16T10:00:00.000+09:00\t1\t2\t0\t"
+                                  "Image00.bmp\tN\tN\t2.000000\t0.600\n");
 }
 
 TEST_F(RecordFileTest, ASecondWriterIsRefused) {

@@ -106,7 +106,7 @@ TEST(Recording, ALaterLaunchKeepsTheSidecar) {
     const std::string firstSidecar = readFile(jsonPath);
     const std::string row =
         "sub-P7\t2\t2026-12-16T10:00:00.000+09:00\t1\t1\t30\tImage30.bmp\tY\ty\t"
-        "1.000\t0.500\n";
+        "1.000\t0.500\t100\t0\n";
     writeFile(tsvPath, headerLine() + row);
     {
         Recording second = openRecording(setup, launchAt("2026-12-17T10:00:00.000+09:00"));

@@ -11,7 +11,7 @@ namespace {
 
 std::string row(const std::string &run, const std::string &position = "1") {
     return "sub-01\tn/a\t2026-12-16T10:00:00.000+09:00\t" + run + "\t" + position +
-           "\t30\tImage30.bmp\tY\ty\t1.000\t0.500\n";
+           "\t30\tImage30.bmp\tY\ty\t1.000\t0.500\t100\t0\n";
 }
 
 struct ReaderCase {

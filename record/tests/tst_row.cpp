@@ -32,12 +32,17 @@ Row answered() {
     row.key = U'y';
     row.onset = 12'345'600'000ns;
     row.responseTime = 812'499'999ns;
+    row.frame = 4711;
+    row.lateFrames = 0;
     return row;
 }
 
 TEST(Header, NamesEveryColumnOnceInFileOrder) {
     EXPECT_EQ(headerLine(), "participant_id\tsession\tlaunch\trun\tposition\tlevel\tstim_file\t"
-                            "response\tkey\tonset\tresponse_time\n");
+                            "response\tkey\tonset\tresponse_time\tframe\tlate_frames\n");
+    EXPECT_EQ(headerLine(kEarlierColumnCount),
+              "participant_id\tsession\tlaunch\trun\tposition\tlevel\tstim_file\t"
+              "response\tkey\tonset\tresponse_time\n");
     for (const Column &column : columns()) {
         EXPECT_FALSE(column.longName.empty()) << column.name;
         EXPECT_FALSE(column.description.empty()) << column.name;
@@ -47,9 +52,31 @@ TEST(Header, NamesEveryColumnOnceInFileOrder) {
 TEST(FormatRow, AnsweredStepFillsEveryColumn) {
     const std::string line = formatRow(answered());
     ASSERT_EQ(line.back(), '\n');
-    EXPECT_EQ(split(line.substr(0, line.size() - 1)),
-              (std::vector<std::string>{"sub-P7", "2", "2026-12-16T14:03:22.125+09:00", "3", "4",
-                                        "5", "Image05.bmp", "Y", "y", "12.346", "0.812"}));
+    EXPECT_EQ(
+        split(line.substr(0, line.size() - 1)),
+        (std::vector<std::string>{"sub-P7", "2", "2026-12-16T14:03:22.125+09:00", "3", "4", "5",
+                                  "Image05.bmp", "Y", "y", "12.345600", "0.812", "4711", "0"}));
+}
+
+TEST(FormatRow, EarlierRecordsKeepTheirColumns) {
+    const std::string line = formatRow(answered(), kEarlierColumnCount);
+    ASSERT_EQ(line.back(), '\n');
+    const auto fields = split(line.substr(0, line.size() - 1));
+    ASSERT_EQ(fields.size(), kEarlierColumnCount);
+    EXPECT_EQ(fields.back(), "0.812");
+}
+
+TEST(FormatRow, UnseenPictureHasNoTimesNorFrames) {
+    Row row = answered();
+    row.onset.reset();
+    row.responseTime.reset();
+    row.frame.reset();
+    row.lateFrames.reset();
+    const std::string line = formatRow(row);
+    const auto fields = split(line.substr(0, line.size() - 1));
+    EXPECT_EQ(fields[8], "y");
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 9, fields.end()),
+              (std::vector<std::string>{"n/a", "n/a", "n/a", "n/a"}));
 }
 
 TEST(FormatRow, PassOverAndMissingValuesAreNA) {
@@ -91,12 +118,13 @@ TEST(FormatRow, KeyIsWrittenAsTypedInUtf8) {
 struct SecondsCase {
     std::chrono::nanoseconds duration;
     const char *text;
+    int decimals = 3;
 };
 
 class FormatSecondsTest : public ::testing::TestWithParam<SecondsCase> {};
 
-TEST_P(FormatSecondsTest, ThreeDecimalsRoundedToTheMillisecond) {
-    EXPECT_EQ(formatSeconds(GetParam().duration), GetParam().text);
+TEST_P(FormatSecondsTest, DecimalsRoundedToTheLastUnit) {
+    EXPECT_EQ(formatSeconds(GetParam().duration, GetParam().decimals), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,7 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SecondsCase{500'000ns, "0.001"}, SecondsCase{1'250'000'000ns, "1.250"},
                       SecondsCase{59'999'500'000ns, "60.000"}, SecondsCase{-4'200'000ns, "-0.004"},
                       SecondsCase{-400'000ns, "0.000"},
-                      SecondsCase{86'400'000'000'000ns, "86400.000"}));
+                      SecondsCase{86'400'000'000'000ns, "86400.000"},
+                      SecondsCase{12'345'600'499ns, "12.345600", 6},
+                      SecondsCase{12'345'600'500ns, "12.345601", 6},
+                      SecondsCase{999'999'500ns, "1.000000", 6},
+                      SecondsCase{-1'500ns, "-0.000002", 6}, SecondsCase{-499ns, "0.000000", 6}));
 
 TEST(FormatSeconds, IgnoresTheCLocale) {
     // A locale with a decimal comma, where the machine has one; C otherwise.

@@ -1,0 +1,104 @@
+#include "timinginfo.h"
+
+#include <QCoreApplication>
+#include <QScreen>
+#include <QSysInfo>
+
+#include <cmath>
+
+namespace ombrevast::lab {
+
+namespace {
+
+constexpr const char *kContext = "ombrevast::lab::Timing";
+
+// A text marked for this context, translated.
+QString translated(const char *text) {
+    return QCoreApplication::translate(kContext, text);
+}
+
+// Why the pictures will be painted rather than presented (English, as the
+// sidecar has it; the warning translates it); empty when they will be
+// presented.
+const char *paintedBecause(const present::ScreenTiming &timing, double scale,
+                           const QString &platformName) {
+    if (platformName == QLatin1String("wayland"))
+        return QT_TRANSLATE_NOOP("ombrevast::lab::Timing",
+                                 "the program runs on Wayland, which has no Present extension");
+    if (platformName != QLatin1String("xcb"))
+        return QT_TRANSLATE_NOOP("ombrevast::lab::Timing",
+                                 "the program does not run on an X server");
+    if (!timing.connected)
+        return QT_TRANSLATE_NOOP("ombrevast::lab::Timing",
+                                 "no connection to the X server could be made for the Present "
+                                 "extension");
+    if (!timing.facts.present)
+        return QT_TRANSLATE_NOOP("ombrevast::lab::Timing", "the X server has no Present extension");
+    if (scale != 1.0)
+        return QT_TRANSLATE_NOOP("ombrevast::lab::Timing",
+                                 "the scale factor is not 1, so the server's copy of a picture "
+                                 "would not be the size the window shows it at");
+    return "";
+}
+
+} // namespace
+
+record::PresentationInfo presentationInfo(const present::ScreenTiming &timing,
+                                          const QScreen *screen, const QString &platformName) {
+    record::PresentationInfo info;
+    QString kernel = QSysInfo::kernelType(); // "linux"
+    if (!kernel.isEmpty())
+        kernel[0] = kernel[0].toUpper();
+    info.operatingSystem = (kernel + u' ' + QSysInfo::kernelVersion() + QStringLiteral(" (") +
+                            QSysInfo::prettyProductName() + u')')
+                               .toStdString();
+    info.refreshRateHz = timing.refreshRateHz;
+    if (screen) {
+        info.scaleFactor = screen->devicePixelRatio();
+        info.resolutionWidth =
+            static_cast<int>(std::lround(screen->geometry().width() * info.scaleFactor));
+        info.resolutionHeight =
+            static_cast<int>(std::lround(screen->geometry().height() * info.scaleFactor));
+    }
+    info.paintedBecause = paintedBecause(timing, info.scaleFactor, platformName);
+    info.method = info.paintedBecause.empty() ? "present" : "painted";
+    info.compositor = timing.facts.compositor;
+    info.xwayland = timing.facts.xwayland;
+    info.waylandPlatform = platformName == QLatin1String("wayland");
+    info.remoteDisplay = timing.connected && !timing.facts.clock.local();
+    return info;
+}
+
+QStringList timingWarnings(const record::PresentationInfo &presentation) {
+    QStringList warnings;
+    if (presentation.waylandPlatform)
+        warnings.append(QCoreApplication::translate(
+            "ombrevast::lab::Timing",
+            "the program runs on Wayland: the compositor decides when a picture "
+            "shows; onsets are when the program painted it, up to a refresh or "
+            "more before the screen showed it"));
+    else if (presentation.method != "present")
+        warnings.append(QCoreApplication::translate(
+                            "ombrevast::lab::Timing",
+                            "onsets are approximate: %1; they are when the program painted the "
+                            "picture, up to a refresh before the screen showed it")
+                            .arg(translated(presentation.paintedBecause.c_str())));
+    if (presentation.compositor)
+        warnings.append(QCoreApplication::translate(
+            "ombrevast::lab::Timing",
+            "a compositing manager owns the screen: a picture shows up to one "
+            "refresh after its recorded onset"));
+    if (presentation.xwayland)
+        warnings.append(QCoreApplication::translate(
+            "ombrevast::lab::Timing",
+            "the X server is XWayland: the Wayland compositor decides when a "
+            "picture shows, up to a refresh or more after its recorded onset"));
+    if (presentation.remoteDisplay)
+        warnings.append(QCoreApplication::translate(
+            "ombrevast::lab::Timing",
+            "the X server's clock is not this machine's (a remote display?): "
+            "onsets and response times are the program's own"));
+    return warnings;
+}
+
+} // namespace ombrevast::lab

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <screentiming.h>
+#include <sidecar.h>
+
+#include <QString>
+#include <QStringList>
+
+class QScreen;
+
+namespace ombrevast::lab {
+
+// How the pictures will reach the screen, as the sidecar records it: the
+// server's facts measured at the launch, the screen the window opens on, and
+// Qt's platform. The stimulus view presents through the X server only on
+// xcb, with the Present extension, at scale 1.
+record::PresentationInfo presentationInfo(const present::ScreenTiming &timing,
+                                          const QScreen *screen, const QString &platformName);
+
+// What weakens the recorded onsets and response times, one sentence each, in
+// the experimenter's language; empty when nothing does.
+QStringList timingWarnings(const record::PresentationInfo &presentation);
+
+} // namespace ombrevast::lab
