@@ -29,12 +29,18 @@ Header indexColumns(const std::vector<std::string_view> &names) {
     return header;
 }
 
-// `missing` says which kind of file lacks the column: "... has no column '%1'".
+enum class FileKind { SummaryTable, LabRecord };
+
+Message missingColumn(FileKind kind, const std::string &column) {
+    return kind == FileKind::LabRecord ? Message::of("lab record has no column '%1'", {column})
+                                       : Message::of("summary table has no column '%1'", {column});
+}
+
 std::size_t requireColumn(const Header &header, const std::string &column, const std::string &name,
-                          int line, const char *missing) {
+                          int line, FileKind kind) {
     const auto it = header.find(column);
     if (it == header.end())
-        throw InputError(name, line, Message::of(missing, {column}));
+        throw InputError(name, line, missingColumn(kind, column));
     return it->second;
 }
 
@@ -72,7 +78,7 @@ void refuseBareCarriageReturns(std::string_view text, const std::string &name, i
 
 void readSummary(LineReader &lines, char delimiter, const std::vector<std::string_view> &names,
                  const std::string &name, FitInput &into) {
-    const char *const kind = "summary table has no column '%1'";
+    const FileKind kind = FileKind::SummaryTable;
     const Header header = indexColumns(names);
     const int headerLine = lines.number();
     const std::size_t levelColumn = requireColumn(header, "level", name, headerLine, kind);
@@ -184,7 +190,7 @@ int RecordReader::runFor(std::string_view participant, std::string_view session,
 }
 
 void RecordReader::read(LineReader &lines, const std::vector<std::string_view> &names) {
-    const char *const kind = "lab record has no column '%1'";
+    const FileKind kind = FileKind::LabRecord;
     const Header header = indexColumns(names);
     const int headerLine = lines.number();
     const std::size_t participantColumn =

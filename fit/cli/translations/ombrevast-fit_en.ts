@@ -135,6 +135,14 @@
         <source>not fitted: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>lab record has no column &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>summary table has no column &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
