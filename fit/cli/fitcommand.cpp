@@ -405,7 +405,8 @@ FitInput readInputs(const QStringList &arguments, const RecordFilter &filter) {
         for (const QString &file : files) {
             const std::string name = file.toStdString();
             if (file == QLatin1String("-")) {
-                readFitInput(std::cin, "standard input", filter, input);
+                readFitInput(std::cin, CommandLine::tr("standard input").toStdString(), filter,
+                             input);
                 continue;
             }
             std::ifstream in(file.toLocal8Bit().constData(), std::ios::binary);

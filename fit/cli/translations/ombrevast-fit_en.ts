@@ -333,6 +333,10 @@ All files are pooled by level, or split into fits with --by.</source>
         <source>no group could be fitted:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>standard input</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::fit::FitPlot</name>

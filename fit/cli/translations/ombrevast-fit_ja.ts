@@ -340,6 +340,10 @@ FILE はラボ版のラボ記録（.tsv）、そのフォルダ（データセ�
         <source>no group could be fitted:</source>
         <translation>どのグループもフィットできませんでした:</translation>
     </message>
+    <message>
+        <source>standard input</source>
+        <translation>標準入力</translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::fit::FitPlot</name>
