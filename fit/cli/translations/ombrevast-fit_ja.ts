@@ -187,7 +187,9 @@
     <name>ombrevast::fit::FitCommand</name>
     <message>
         <source>The curve: norm (cumulative Gaussian, the default), logistic, or weibull (on log levels; every level must be above 0).</source>
-        <translation>曲線: norm（累積正規分布、既定）、logistic、weibull（level の対数の上で。すべての level が 0 より大きいこと）。</translation>
+        <translation>曲線: norm（累積正規分布、既定）、logistic、
+weibull（level の対数の上で。すべての level が 0
+より大きいこと）。</translation>
     </message>
     <message>
         <source>Print the result as one JSON object.</source>
@@ -199,47 +201,60 @@
     </message>
     <message>
         <source>Use only this participant&apos;s runs (repeat or separate with commas).</source>
-        <translation>この参加者の run だけを使います（複数はオプションを繰り返すかコンマで区切る）。</translation>
+        <translation>この参加者の run だけを使います（複数はオプションを繰
+り返すかコンマで区切る）。</translation>
     </message>
     <message>
         <source>Use only runs of this session (n/a: none).</source>
-        <translation>このセッションの run だけを使います（n/a: セッションなし）。</translation>
+        <translation>このセッションの run だけを使います（n/a:
+セッションなし）。</translation>
     </message>
     <message>
         <source>Use only runs of the launch that started at this time (as written in the record&apos;s launch column).</source>
-        <translation>この時刻に始まった起動の run だけを使います（記録の launch 列の書き方で）。</translation>
+        <translation>この時刻に始まった起動の run だけを使います（記録の
+launch 列の書き方で）。</translation>
     </message>
     <message>
         <source>Use only these run numbers, e.g. 2-10 or 1,3 (a record numbers its runs on across launches; one of version 1.0 anew in each launch).</source>
-        <translation>この番号の run だけを使います。例: 2-10、1,3（記録は run を起動をまたいで通し番号にします。バージョン 1.0 の記録は起動ごとに 1 から）。</translation>
+        <translation>この番号の run だけを使います。例: 2-10、1,3（記録は
+run を起動をまたいで通し番号にします。バージョン 1.0
+の記録は起動ごとに 1 から）。</translation>
     </message>
     <message>
         <source>Fit each participant (participant) or each participant&apos;s session (participant,session) on its own, several at once, and print a table of them.</source>
-        <translation>参加者ごと（participant）または参加者のセッションごと（participant,session）に別々に、いくつか同時にフィットし、その表を出力します。</translation>
+        <translation>参加者ごと（participant）または参加者のセッションごと
+（participant,session）に別々に、いくつか同時にフィッ
+トし、その表を出力します。</translation>
     </message>
     <message>
         <source>Write the table of fits to FILE as tab-separated text.</source>
-        <translation>フィットの表をタブ区切りのテキストで FILE に書き出します。</translation>
+        <translation>フィットの表をタブ区切りのテキストで FILE
+に書き出します。</translation>
     </message>
     <message>
         <source>Write a report to FILE.pdf: every threshold on one page, then a page per fit with its plot.</source>
-        <translation>レポートを FILE.pdf に書き出します: 最初のページにすべての閾値、続いてフィットごとに図付きで 1 ページ。</translation>
+        <translation>レポートを FILE.pdf に書き出します: 最初のページにすべ
+ての閾値、続いてフィットごとに図付きで 1 ページ。</translation>
     </message>
     <message>
         <source>The language of these messages (%1; default: the system&apos;s locale, else English).</source>
-        <translation>このコマンドのメッセージの言語（%1。既定: システムのロケール、なければ英語）。</translation>
+        <translation>このコマンドのメッセージの言語（%1。
+既定: システムのロケール、なければ英語）。</translation>
     </message>
     <message>
         <source>Fits run at once (default: one per processor).</source>
-        <translation>同時に行うフィットの数（既定: プロセッサ一つにつき一つ）。</translation>
+        <translation>同時に行うフィットの数（既定: プロセッサ一つにつき一
+つ）。</translation>
     </message>
     <message>
         <source>Simulated data sets for the deviance&apos;s p value (default %1; 0: none).</source>
-        <translation>deviance の p 値を求めるためにシミュレーションするデータセットの数（既定 %1。0: なし）。</translation>
+        <translation>deviance の p 値を求めるためにシミュレーションするデー
+タセットの数（既定 %1。0: なし）。</translation>
     </message>
     <message>
         <source>Seed of those simulations (the same seed gives the same p value).</source>
-        <translation>そのシミュレーションのシード（同じシードなら同じ p 値になります）。</translation>
+        <translation>そのシミュレーションのシード（同じシードなら同じ p
+値になります）。</translation>
     </message>
     <message>
         <source>Fits a psychometric function to yes/no answers by the Bayesian method of Schuett,
