@@ -11,6 +11,7 @@
 #include <languages.h>
 #include <message.h>
 #include <recorderror.h>
+#include <recordproblem.h>
 #include <reportpdf.h>
 
 #include <QCommandLineParser>
@@ -467,7 +468,7 @@ void writeOutput(const QString &path, std::string_view content) {
         record::writeWholeFile(QFile::encodeName(info.absolutePath()).toStdString(),
                                QFile::encodeName(info.fileName()).toStdString(), content);
     } catch (const record::RecordError &error) {
-        throw Refusal{QString::fromLocal8Bit(error.what()), kOutputError};
+        throw Refusal{i18n::recordProblemText(QString::fromLocal8Bit(error.what())), kOutputError};
     }
 }
 
