@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>run %1 of the launch at %2 (%3) was read from %4 already; is this file given twice?</source>
-        <translation>%2 の起動の run %1（%3）は %4 からすでに読み込んでいます。同じファイルを二度指定していませんか</translation>
+        <translation>%2 に始まった起動の run %1（%3）は、すでに %4 から読み込んでいます。同じファイルを二度指定していませんか</translation>
     </message>
     <message>
         <source>%1:%2: a row cut short (%3 fields, the header has %4), as a power cut leaves one; left out</source>
@@ -188,8 +188,8 @@
     <message>
         <source>The curve: norm (cumulative Gaussian, the default), logistic, or weibull (on log levels; every level must be above 0).</source>
         <translation>曲線: norm（累積正規分布、既定）、logistic、
-weibull（level の対数の上で。すべての level が 0
-より大きいこと）。</translation>
+weibull（level の対数に対して当てはめます。すべての
+level が 0 より大きいこと）。</translation>
     </message>
     <message>
         <source>Print the result as one JSON object.</source>
@@ -270,7 +270,7 @@ All files are pooled by level, or split into fits with --by.</source>
 Wichmann (2016) のベイズ法）。閾値、幅、ラプス率、ゲス率、過分散を 68、90、
 95 % の信用区間とともに、deviance をその p 値とともに報告します。
 
-FILE はラボ版のラボ記録（.tsv）、そのフォルダ（データセット: その中と
+FILE はラボ版の記録（.tsv）、そのフォルダ（データセット: その中と
 サブフォルダのすべての *_beh.tsv）、または列 level、yes、n を持つ集計表
 （タブ、セミコロン、コンマのどれかで区切る）です。- は標準入力を読みます。
 すべてのファイルを level ごとにまとめてフィットします。--by で分けられます。</translation>
