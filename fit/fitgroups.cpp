@@ -56,10 +56,9 @@ std::string FitGroup::label() const {
 
 std::vector<FitGroup> groupInput(const FitInput &input, GroupBy by) {
     if (by != GroupBy::None && input.summaryFiles > 0)
-        throw std::invalid_argument(
-            "--by " + groupByName(by) +
-            ": a summary table names no participant; give lab records only, or fit the "
-            "summary table without --by");
+        throw FitError(Message::of("--by %1: a summary table names no participant; give lab "
+                                   "records only, or fit the summary table without --by",
+                                   {groupByName(by)}));
 
     using Key = std::pair<std::string, std::string>;
     const auto keyOf = [by](const RunKey &run) -> Key {
@@ -131,8 +130,10 @@ std::vector<GroupFit> fitGroups(const std::vector<FitGroup> &groups, const FitOp
             fit.group = groups[static_cast<std::size_t>(i)];
             try {
                 fit.result = fitPsychometric(fit.group.pooled, each);
+            } catch (const FitError &error) {
+                fit.failure = error.message();
             } catch (const std::invalid_argument &error) {
-                fit.failure = error.what();
+                fit.failure = Message{error.what(), {}};
             } catch (...) {
                 const std::lock_guard lock(mutex);
                 if (!failure)

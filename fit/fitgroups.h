@@ -38,7 +38,7 @@ struct FitGroup {
 };
 
 // The groups of `input`, in the order of their participants' and sessions'
-// labels. Throws std::invalid_argument when a split is asked for and a
+// labels. Throws FitError (a std::invalid_argument) when a split is asked for and a
 // summary table (which names no participant) was read.
 std::vector<FitGroup> groupInput(const FitInput &input, GroupBy by);
 
@@ -46,7 +46,7 @@ std::vector<FitGroup> groupInput(const FitInput &input, GroupBy by);
 struct GroupFit {
     FitGroup group;
     std::optional<FitResult> result;
-    std::string failure; // set when there is no result
+    Message failure; // set when there is no result
 };
 
 // Called on the calling thread as the fits go on: groups done, groups in

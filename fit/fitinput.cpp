@@ -29,11 +29,18 @@ Header indexColumns(const std::vector<std::string_view> &names) {
     return header;
 }
 
+enum class FileKind { SummaryTable, LabRecord };
+
+Message missingColumn(FileKind kind, const std::string &column) {
+    return kind == FileKind::LabRecord ? Message::of("lab record has no column '%1'", {column})
+                                       : Message::of("summary table has no column '%1'", {column});
+}
+
 std::size_t requireColumn(const Header &header, const std::string &column, const std::string &name,
-                          int line, const std::string &kind) {
+                          int line, FileKind kind) {
     const auto it = header.find(column);
     if (it == header.end())
-        throw InputError(name, line, kind + " has no column '" + column + "'");
+        throw InputError(name, line, missingColumn(kind, column));
     return it->second;
 }
 
@@ -48,29 +55,30 @@ bool hasDecimalComma(std::string_view text) {
            parseNumber(std::string(text).replace(comma, 1, ".")).has_value();
 }
 
-std::string notANumber(const std::string &what, std::string_view text) {
-    std::string message = what + " " + quoted(text) + " is not a number";
+Message levelNotANumber(std::string_view text) {
     if (hasDecimalComma(text))
-        message += " (a decimal comma: write the number with a point, as " +
-                   std::string(text).replace(text.find(','), 1, ".") + ")";
-    return message;
+        return Message::of("level %1 is not a number (a decimal comma: write the number with a "
+                           "point, as %2)",
+                           {quoted(text), std::string(text).replace(text.find(','), 1, ".")});
+    return Message::of("level %1 is not a number", {quoted(text)});
 }
 
-std::string fieldCount(std::size_t fields, std::size_t header) {
-    return std::to_string(fields) + " fields, the header has " + std::to_string(header);
+Message fieldCount(std::size_t fields, std::size_t header) {
+    return Message::of("%1 fields, the header has %2",
+                       {std::to_string(fields), std::to_string(header)});
 }
 
 // Line ends of carriage returns alone (old Mac OS) make the file one line.
 void refuseBareCarriageReturns(std::string_view text, const std::string &name, int line) {
     if (text.find('\r') != std::string_view::npos)
         throw InputError(name, line,
-                         "the lines end in carriage returns alone (an old Mac OS text file); "
-                         "save it with line feeds (LF) or CR LF");
+                         Message::of("the lines end in carriage returns alone (an old Mac OS "
+                                     "text file); save it with line feeds (LF) or CR LF"));
 }
 
 void readSummary(LineReader &lines, char delimiter, const std::vector<std::string_view> &names,
                  const std::string &name, FitInput &into) {
-    const std::string kind = "summary table";
+    const FileKind kind = FileKind::SummaryTable;
     const Header header = indexColumns(names);
     const int headerLine = lines.number();
     const std::size_t levelColumn = requireColumn(header, "level", name, headerLine, kind);
@@ -87,20 +95,21 @@ void readSummary(LineReader &lines, char delimiter, const std::vector<std::strin
             throw InputError(name, line, fieldCount(fields.size(), width));
         const auto level = parseNumber(fields[levelColumn]);
         if (!level)
-            throw InputError(name, line, notANumber("level", fields[levelColumn]));
+            throw InputError(name, line, levelNotANumber(fields[levelColumn]));
         const auto yes = parseInteger(fields[yesColumn]);
         if (!yes || *yes < 0)
             throw InputError(name, line,
-                             "yes " + quoted(fields[yesColumn]) +
-                                 " is not a whole number of 0 or more");
+                             Message::of("yes %1 is not a whole number of 0 or more",
+                                         {quoted(fields[yesColumn])}));
         const auto n = parseInteger(fields[nColumn]);
         if (!n || *n < 0)
             throw InputError(
-                name, line, "n " + quoted(fields[nColumn]) + " is not a whole number of 0 or more");
+                name, line,
+                Message::of("n %1 is not a whole number of 0 or more", {quoted(fields[nColumn])}));
         if (*yes > *n)
             throw InputError(name, line,
-                             "yes (" + std::to_string(*yes) + ") is more than n (" +
-                                 std::to_string(*n) + ")");
+                             Message::of("yes (%1) is more than n (%2)",
+                                         {std::to_string(*yes), std::to_string(*n)}));
         into.counts.push_back({*level, *yes, *n});
         into.runOf.push_back(-1);
     }
@@ -169,18 +178,19 @@ int RecordReader::runFor(std::string_view participant, std::string_view session,
         // A run already read from another file means the same record given
         // twice (or a copy of it): counting it again would shrink every
         // interval.
-        throw InputError(m_name, line,
-                         "run " + std::to_string(run) + " of the launch at " + m_last.launch +
-                             " (" + m_last.participant + ") was read from " +
-                             m_into.runs[static_cast<std::size_t>(it->second)].file +
-                             " already; is this file given twice?");
+        throw InputError(
+            m_name, line,
+            Message::of("run %1 of the launch at %2 (%3) was read from %4 already; is this file "
+                        "given twice?",
+                        {std::to_string(run), m_last.launch, m_last.participant,
+                         m_into.runs[static_cast<std::size_t>(it->second)].file}));
     }
     m_lastIndex = it->second;
     return m_lastIndex;
 }
 
 void RecordReader::read(LineReader &lines, const std::vector<std::string_view> &names) {
-    const std::string kind = "lab record";
+    const FileKind kind = FileKind::LabRecord;
     const Header header = indexColumns(names);
     const int headerLine = lines.number();
     const std::size_t participantColumn =
@@ -202,30 +212,33 @@ void RecordReader::read(LineReader &lines, const std::vector<std::string_view> &
             // The recorder writes each row whole; a shorter one is what a
             // power cut in the middle of a row leaves. It holds no answer
             // that can be trusted, and the rest of the file is sound.
-            m_into.warnings.push_back(m_name + ":" + std::to_string(line) + ": a row cut short (" +
-                                      fieldCount(fields.size(), width) +
-                                      "), as a power cut leaves one; left out");
+            m_into.warnings.push_back(
+                Message::of("%1:%2: a row cut short (%3 fields, the header has %4), as a power "
+                            "cut leaves one; left out",
+                            {m_name, std::to_string(line), std::to_string(fields.size()),
+                             std::to_string(width)}));
             continue;
         }
         if (fields.size() > width)
             throw InputError(m_name, line, fieldCount(fields.size(), width));
         const std::string_view participant = fields[participantColumn];
         if (participant.empty() || participant == "n/a")
-            throw InputError(m_name, line, "participant_id is missing");
+            throw InputError(m_name, line, Message::of("participant_id is missing"));
         const std::string_view launch = fields[launchColumn];
         if (launch.empty() || launch == "n/a")
-            throw InputError(m_name, line, "launch is missing");
+            throw InputError(m_name, line, Message::of("launch is missing"));
         const auto run = parseInteger(fields[runColumn]);
         if (!run || *run < 1)
             throw InputError(m_name, line,
-                             "run " + quoted(fields[runColumn]) +
-                                 " is not a whole number of 1 or more");
+                             Message::of("run %1 is not a whole number of 1 or more",
+                                         {quoted(fields[runColumn])}));
         const std::string_view response = fields[responseColumn];
         if (response != "Y" && response != "N" && response != "n/a")
-            throw InputError(m_name, line, "response " + quoted(response) + " is not Y, N or n/a");
+            throw InputError(m_name, line,
+                             Message::of("response %1 is not Y, N or n/a", {quoted(response)}));
         const auto level = parseNumber(fields[levelColumn]);
         if (!level && !(response == "n/a" && fields[levelColumn] == "n/a"))
-            throw InputError(m_name, line, notANumber("level", fields[levelColumn]));
+            throw InputError(m_name, line, levelNotANumber(fields[levelColumn]));
 
         const int index = runFor(participant, fields[sessionColumn], launch, *run, line);
         if (index < 0)
@@ -252,8 +265,12 @@ char delimiterOf(std::string_view header) {
     return ',';
 }
 
-std::string separatorName(char delimiter) {
-    return delimiter == ';' ? "semicolons" : "commas";
+Message separatedWrongly(char delimiter) {
+    return delimiter == ';'
+               ? Message::of("a lab record is separated by tabs, and this one by semicolons "
+                             "(saved by a spreadsheet?); save it as tab-separated text")
+               : Message::of("a lab record is separated by tabs, and this one by commas (saved "
+                             "by a spreadsheet?); save it as tab-separated text");
 }
 
 } // namespace
@@ -263,8 +280,8 @@ void readFitInput(std::istream &in, const std::string &name, const RecordFilter 
     LineReader lines(in);
     if (!lines.next()) {
         if (in.bad())
-            throw InputError(name, 0, "could not be read");
-        throw InputError(name, 0, "is empty: a header line and data are needed");
+            throw InputError(name, 0, Message::of("could not be read"));
+        throw InputError(name, 0, Message::of("is empty: a header line and data are needed"));
     }
     refuseBareCarriageReturns(lines.text(), name, lines.number());
     // The header's text, kept: the reader's buffer moves on.
@@ -277,20 +294,18 @@ void readFitInput(std::istream &in, const std::string &name, const RecordFilter 
     const bool isSummary =
         header.count("level") > 0 || header.count("yes") > 0 || header.count("n") > 0;
     if (isRecord && delimiter != '\t')
-        throw InputError(name, lines.number(),
-                         "a lab record is separated by tabs, and this one by " +
-                             separatorName(delimiter) +
-                             " (saved by a spreadsheet?); save it as tab-separated text");
+        throw InputError(name, lines.number(), separatedWrongly(delimiter));
     if (isRecord)
         RecordReader(name, filter, into).read(lines, names);
     else if (isSummary)
         readSummary(lines, delimiter, names, name, into);
     else
         throw InputError(name, lines.number(),
-                         "the header names neither a summary table (level, yes, n) nor a lab "
-                         "record (participant_id, session, launch, run, level, response)");
+                         Message::of("the header names neither a summary table (level, yes, n) "
+                                     "nor a lab record (participant_id, session, launch, run, "
+                                     "level, response)"));
     if (in.bad())
-        throw InputError(name, 0, "could not be read to its end");
+        throw InputError(name, 0, Message::of("could not be read to its end"));
 }
 
 } // namespace ombrevast::fit

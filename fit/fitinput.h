@@ -1,6 +1,7 @@
 #pragma once
 
 #include "levelcount.h"
+#include "message.h"
 
 #include <istream>
 #include <map>
@@ -57,7 +58,7 @@ struct FitInput {
     std::map<RunKey, int> runIndex;
     std::set<std::string> participants;
     // Rows left out, each naming its file and line.
-    std::vector<std::string> warnings;
+    std::vector<Message> warnings;
     int summaryFiles = 0;
     int recordFiles = 0;
 };

@@ -51,7 +51,7 @@ std::string describeCutShort(const RunInfo &run) {
            " of " + std::to_string(kPositionsPerRun) + " positions (launch " + run.key.launch + ")";
 }
 
-std::string formatTable(const FitResult &result, const ReportSource &source) {
+std::string formatTable(const FitResult &result, const ReportSource &source, const Wording &say) {
     std::ostringstream out;
     out << "Psychometric fit: "
         << sigmoidTitle(result.sigmoid) +
@@ -93,10 +93,10 @@ std::string formatTable(const FitResult &result, const ReportSource &source) {
         for (const RunInfo &run : source.cutShort)
             out << "  " << describeCutShort(run) << "\n";
     }
-    for (const std::string &warning : source.inputWarnings)
-        out << "\nwarning: " << warning << "\n";
-    for (const std::string &warning : result.warnings)
-        out << "\nwarning: " << warning << "\n";
+    for (const Message &warning : source.inputWarnings)
+        out << "\n" << warningLine(say(warning), say) << "\n";
+    for (const Message &warning : result.warnings)
+        out << "\n" << warningLine(say(warning), say) << "\n";
     return out.str();
 }
 
@@ -109,9 +109,9 @@ std::string formatJson(const FitResult &result, const ReportSource &source) {
     for (const LevelCount &c : result.counts)
         levels.push_back({{"level", jsonNumber(c.level)}, {"n", c.n}, {"yes", c.yes}});
     report["levels"] = levels;
-    report["warnings"] = result.warnings;
+    report["warnings"] = english(result.warnings);
     report["runs_cut_short"] = runsJson(source.cutShort);
-    report["input_warnings"] = source.inputWarnings;
+    report["input_warnings"] = english(source.inputWarnings);
     return layoutJson(report);
 }
 

@@ -13,8 +13,8 @@ struct ReportSource {
     int runs = 0;         // runs from lab records
     int participants = 0; // participants in them
     int summaryFiles = 0;
-    std::vector<RunInfo> cutShort;          // runs with fewer positions than a run has
-    std::vector<std::string> inputWarnings; // rows left out, with their files and lines
+    std::vector<RunInfo> cutShort;      // runs with fewer positions than a run has
+    std::vector<Message> inputWarnings; // rows left out, with their files and lines
 };
 
 // A run cut short in words: "sub-01, session 2, run 3: 7 of 13 positions
@@ -22,8 +22,9 @@ struct ReportSource {
 std::string describeCutShort(const RunInfo &run);
 
 // The readable report: the counts per level, then each parameter with its
-// intervals, the deviance and any warnings.
-std::string formatTable(const FitResult &result, const ReportSource &source);
+// intervals, the deviance and any warnings, those as `say` words them.
+std::string formatTable(const FitResult &result, const ReportSource &source,
+                        const Wording &say = englishWording);
 
 // The same as one JSON object.
 std::string formatJson(const FitResult &result, const ReportSource &source);

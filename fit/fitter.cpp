@@ -50,16 +50,16 @@ void validate(const std::vector<LevelCount> &pooled, const FitOptions &options) 
     for (const LevelCount &c : pooled) {
         trials += c.n;
         if (options.sigmoid == SigmoidKind::Weibull && !(c.level > 0))
-            throw std::invalid_argument("the Weibull needs every level above 0, and level " +
-                                        formatNumber(c.level) +
-                                        " is not; choose --sigmoid norm or logistic");
+            throw FitError(Message::of("the Weibull needs every level above 0, and level %1 is "
+                                       "not; choose --sigmoid norm or logistic",
+                                       {formatNumber(c.level)}));
     }
     if (trials == 0)
-        throw std::invalid_argument("there are no answers to fit");
+        throw FitError(Message::of("there are no answers to fit"));
     if (pooled.size() < 2)
-        throw std::invalid_argument("all the answers are at one level (" +
-                                    formatNumber(pooled.front().level) +
-                                    "); a curve needs answers at two or more levels");
+        throw FitError(Message::of("all the answers are at one level (%1); a curve needs answers "
+                                   "at two or more levels",
+                                   {formatNumber(pooled.front().level)}));
 }
 
 void addWarnings(FitResult &result, const Priors &priors) {
@@ -73,23 +73,25 @@ void addWarnings(FitResult &result, const Priors &priors) {
     const double highest = result.counts.back().level;
     if (yes == trials)
         result.warnings.push_back(
-            "every answer is Y: the data say only that the threshold lies at or below the "
-            "lowest level (" +
-            formatNumber(lowest) + "); its interval comes from the prior, not from the data");
+            Message::of("every answer is Y: the data say only that the threshold lies at or "
+                        "below the lowest level (%1); its interval comes from the prior, not "
+                        "from the data",
+                        {formatNumber(lowest)}));
     else if (yes == 0)
         result.warnings.push_back(
-            "every answer is N: the data say only that the threshold lies at or above the "
-            "highest level (" +
-            formatNumber(highest) + "); its interval comes from the prior, not from the data");
+            Message::of("every answer is N: the data say only that the threshold lies at or "
+                        "above the highest level (%1); its interval comes from the prior, not "
+                        "from the data",
+                        {formatNumber(highest)}));
 
     // The levels tested bound what the data can say about the threshold: an
     // interval beyond them is the prior's, however precise it looks.
     const auto &[low, high] = result.parameters[Threshold].ci95();
     if (low < lowest || high > highest)
-        result.warnings.push_back("the threshold's 95 % interval (" + formatNumber(low) + " to " +
-                                  formatNumber(high) + ") reaches past the tested levels (" +
-                                  formatNumber(lowest) + " to " + formatNumber(highest) +
-                                  "): the data do not pin the threshold down");
+        result.warnings.push_back(Message::of(
+            "the threshold's 95 % interval (%1 to %2) reaches past the tested "
+            "levels (%3 to %4): the data do not pin the threshold down",
+            {formatNumber(low), formatNumber(high), formatNumber(lowest), formatNumber(highest)}));
     // The estimate is the posterior's highest point; where the posterior is
     // lopsided (piled against a bound, or with a long tail) it can lie
     // outside the central interval, and is then no middle value to quote.
@@ -104,19 +106,25 @@ void addWarnings(FitResult &result, const Priors &priors) {
         // Overdispersion and the rates pile up against 0, where no central
         // interval can reach.
         const bool atBound = result.map[d] == priors[d].lower || result.map[d] == priors[d].upper;
+        std::vector<std::string> arguments{parameterName(d), formatNumber(p.estimate),
+                                           formatNumber(low68), formatNumber(high68)};
         result.warnings.push_back(
-            "the " + parameterName(d) + " estimate (" + formatNumber(p.estimate) +
-            ") lies outside its own 68 % interval (" + formatNumber(low68) + " to " +
-            formatNumber(high68) + "): its posterior is " +
-            (atBound ? "piled against the end of its range" : "lopsided") + "; quote the interval");
+            atBound ? Message::of("the %1 estimate (%2) lies outside its own 68 % interval (%3 "
+                                  "to %4): its posterior is piled against the end of its range; "
+                                  "quote the interval",
+                                  std::move(arguments))
+                    : Message::of("the %1 estimate (%2) lies outside its own 68 % interval (%3 "
+                                  "to %4): its posterior is lopsided; quote the interval",
+                                  std::move(arguments)));
     }
     if (result.parameters[Eta].ci95().first > 0.1)
-        result.warnings.push_back("the answers vary more between levels than chance allows (eta " +
-                                  formatNumber(result.parameters[Eta].estimate) +
-                                  "); the intervals are widened to match");
-    if (result.simulations > 0 && result.devianceP < 0.05)
         result.warnings.push_back(
-            "the curve fits the data poorly (deviance p = " + formatNumber(result.devianceP) + ")");
+            Message::of("the answers vary more between levels than chance allows (eta %1); the "
+                        "intervals are widened to match",
+                        {formatNumber(result.parameters[Eta].estimate)}));
+    if (result.simulations > 0 && result.devianceP < 0.05)
+        result.warnings.push_back(Message::of("the curve fits the data poorly (deviance p = %1)",
+                                              {formatNumber(result.devianceP)}));
 }
 
 } // namespace

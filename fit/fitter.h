@@ -2,6 +2,7 @@
 
 #include "gridposterior.h"
 #include "levelcount.h"
+#include "message.h"
 #include "priors.h"
 #include "sigmoid.h"
 
@@ -55,15 +56,15 @@ struct FitResult {
     double deviance = 0;
     double devianceP = 0;
     int simulations = 0;
-    std::vector<std::string> warnings;
+    std::vector<Message> warnings;
     std::size_t gridPoints = 0;
 
     // The fitted psychometric function at a level.
     double psi(double level) const;
 };
 
-// Fits the psychometric function to pooled counts. Throws
-// std::invalid_argument when the counts cannot be fitted at all (no trials,
+// Fits the psychometric function to pooled counts. Throws FitError (a
+// std::invalid_argument) when the counts cannot be fitted at all (no trials,
 // fewer than two distinct levels, a Weibull with a level <= 0).
 FitResult fitPsychometric(const std::vector<LevelCount> &pooled, const FitOptions &options = {});
 

@@ -60,10 +60,13 @@ std::string runsCutShortField(const FitGroup &group) {
 
 } // namespace
 
-std::vector<std::string> groupWarnings(const GroupFit &fit) {
+std::vector<std::string> groupWarnings(const GroupFit &fit, const Wording &say) {
     if (!fit.result)
-        return {"not fitted: " + fit.failure};
-    return fit.result->warnings;
+        return {say(Message::of("not fitted: %1", {say(fit.failure)}))};
+    std::vector<std::string> warnings;
+    for (const Message &warning : fit.result->warnings)
+        warnings.push_back(say(warning));
+    return warnings;
 }
 
 const std::vector<std::string> &groupTableColumns() {
@@ -131,7 +134,7 @@ std::string formatGroupsTsv(const GroupTable &table) {
     return out;
 }
 
-std::string formatGroupsText(const GroupTable &table) {
+std::string formatGroupsText(const GroupTable &table, const Wording &say) {
     std::ostringstream out;
     int trials = 0;
     int runs = 0;
@@ -195,11 +198,11 @@ std::string formatGroupsText(const GroupTable &table) {
                 out << "  " << describeCutShort(run) << "\n";
         }
     }
-    for (const std::string &warning : table.inputWarnings)
-        out << "\nwarning: " << warning << "\n";
+    for (const Message &warning : table.inputWarnings)
+        out << "\n" << warningLine(say(warning), say) << "\n";
     for (const GroupFit &fit : table.fits) {
-        for (const std::string &warning : groupWarnings(fit))
-            out << "\nwarning: " << fit.group.label() << ": " << warning << "\n";
+        for (const std::string &warning : groupWarnings(fit, say))
+            out << "\n" << warningLine(fit.group.label() + ": " + warning, say) << "\n";
     }
     return out.str();
 }
@@ -208,7 +211,7 @@ std::string formatGroupsJson(const GroupTable &table) {
     Json report = Json::object();
     report["by"] = groupByName(table.by);
     report["sigmoid"] = sigmoidName(table.sigmoid);
-    report["input_warnings"] = table.inputWarnings;
+    report["input_warnings"] = english(table.inputWarnings);
     Json groups = Json::array();
     for (const GroupFit &fit : table.fits) {
         const FitGroup &g = fit.group;
@@ -228,7 +231,7 @@ std::string formatGroupsJson(const GroupTable &table) {
                 levels.push_back({{"level", jsonNumber(c.level)}, {"n", c.n}, {"yes", c.yes}});
             group["levels"] = levels;
         } else {
-            group["error"] = fit.failure;
+            group["error"] = fit.failure.english();
         }
         group["warnings"] = groupWarnings(fit);
         groups.push_back(group);

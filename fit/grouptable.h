@@ -13,7 +13,7 @@ struct GroupTable {
     std::vector<GroupFit> fits;
     GroupBy by = GroupBy::Participant;
     SigmoidKind sigmoid = SigmoidKind::Norm;
-    std::vector<std::string> inputWarnings;
+    std::vector<Message> inputWarnings;
 };
 
 // The columns of the TSV table, in order.
@@ -26,15 +26,16 @@ std::string formatGroupsTsv(const GroupTable &table);
 
 // The readable table: thresholds and widths with their intervals, then the
 // other parameters, deviance, trials and runs, then the runs cut short and
-// every group's warnings.
-std::string formatGroupsText(const GroupTable &table);
+// every group's warnings, those as `say` words them.
+std::string formatGroupsText(const GroupTable &table, const Wording &say = englishWording);
 
 // One JSON object: the split, the sigmoid and a "groups" array, each group
 // with its labels, counts, runs cut short, fit (as the pooled report's) and
 // warnings, or "fitted": false and the reason.
 std::string formatGroupsJson(const GroupTable &table);
 
-// A group's warnings: its fit's, and the reason when it could not be fitted.
-std::vector<std::string> groupWarnings(const GroupFit &fit);
+// A group's warnings: its fit's, and the reason when it could not be
+// fitted, as `say` words them.
+std::vector<std::string> groupWarnings(const GroupFit &fit, const Wording &say = englishWording);
 
 } // namespace ombrevast::fit

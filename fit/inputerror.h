@@ -1,21 +1,27 @@
 #pragma once
 
+#include "message.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace ombrevast::fit {
 
 // A fault in an input file, with the place it was found. Line 0 means the
-// file as a whole (it could not be opened, or it holds no data).
+// file as a whole (it could not be opened, or it holds no data). what() is
+// the English, "file:line: fault".
 class InputError : public std::runtime_error {
 public:
-    InputError(std::string file, int line, const std::string &message)
-        : std::runtime_error(format(file, line, message))
+    InputError(std::string file, int line, Message fault)
+        : std::runtime_error(format(file, line, fault.english()))
         , m_file(std::move(file))
-        , m_line(line) {}
+        , m_line(line)
+        , m_fault(std::move(fault)) {}
 
     const std::string &file() const { return m_file; }
     int line() const { return m_line; }
+    // The fault alone, without the file and line.
+    const Message &fault() const { return m_fault; }
 
 private:
     static std::string format(const std::string &file, int line, const std::string &message) {
@@ -25,6 +31,7 @@ private:
 
     std::string m_file;
     int m_line;
+    Message m_fault;
 };
 
 } // namespace ombrevast::fit

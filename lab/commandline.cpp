@@ -4,6 +4,7 @@
 #include "startdialog.h"
 
 #include <labels.h>
+#include <languages.h>
 #include <rgbhex.h>
 
 #include <QCommandLineParser>
@@ -55,17 +56,7 @@ QString defaultRecordsFolder() {
 }
 
 QString requestedLanguage(const QStringList &arguments) {
-    const QString option = QStringLiteral("--language");
-    QString code;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--"))
-            break;
-        if (arguments[i] == option && i + 1 < arguments.size())
-            code = arguments[++i];
-        else if (arguments[i].startsWith(option + u'='))
-            code = arguments[i].mid(option.size() + 1);
-    }
-    return code;
+    return i18n::requestedLanguage(arguments);
 }
 
 CommandLine parseCommandLine(const QStringList &arguments) {

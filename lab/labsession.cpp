@@ -1,6 +1,6 @@
 #include "labsession.h"
 
-#include "recordproblem.h"
+#include <recordproblem.h>
 
 #include <answer.h>
 #include <levels.h>
@@ -205,7 +205,7 @@ QString recordNotice(const ParticipantLanguage &language, const QString &path,
             .arg(path);
     // The file is named in the normal notice; the reason is what matters here.
     const QString problem = QString::fromStdString(status.problem);
-    QString reason = recordFaultText(problem, language.translator());
+    QString reason = i18n::recordFaultText(problem, language.translator());
     if (reason.isEmpty()) {
         reason = problem;
         if (const qsizetype at = reason.indexOf(path + QStringLiteral(": ")); at >= 0)

@@ -1,15 +1,15 @@
 #include "language.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLocale>
+#include <languages.h>
 
 namespace ombrevast::lab {
 
 namespace {
 
-const QString folder = QStringLiteral(":/i18n");
-const QString prefix = QStringLiteral("ombrevast-lab_");
+const i18n::Translations &labTranslations() {
+    static const i18n::Translations translations(QStringLiteral("ombrevast-lab"));
+    return translations;
+}
 
 // The participant's texts, in the order of ParticipantTexts. The Japanese
 // translation is the program's own wording; the English says the same in
@@ -38,29 +38,15 @@ std::string_view viewOf(const std::string &text) {
 } // namespace
 
 QStringList languageCodes() {
-    QStringList codes{QString::fromLatin1(englishCode)};
-    for (const QString &name : QDir(folder).entryList({prefix + QStringLiteral("*.qm")}))
-        if (const QString code = name.mid(prefix.size()).chopped(3); !codes.contains(code))
-            codes.append(code);
-    return codes;
+    return labTranslations().languageCodes();
 }
 
 std::unique_ptr<QTranslator> translatorFor(const QString &code) {
-    if (code == QLatin1String(englishCode))
-        return nullptr;
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(prefix + code, folder))
-        return nullptr;
-    return translator;
+    return labTranslations().translatorFor(code);
 }
 
 QString systemLanguage() {
-    QTranslator probe;
-    if (!probe.load(QLocale(), QStringLiteral("ombrevast-lab"), QStringLiteral("_"), folder))
-        return QString::fromLatin1(englishCode);
-    // The file's name carries the code: ombrevast-lab_ja.qm.
-    const QString file = QFileInfo(probe.filePath()).completeBaseName();
-    return file.mid(prefix.size());
+    return labTranslations().systemLanguage();
 }
 
 QString translated(const QTranslator *translator, const char *context, const char *source) {

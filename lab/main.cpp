@@ -5,10 +5,10 @@
 #include "displaycolours.h"
 #include "labsession.h"
 #include "language.h"
-#include "recordproblem.h"
 #include "sidecarinfo.h"
 #include "startdialog.h"
 #include "timinginfo.h"
+#include <recordproblem.h>
 
 #include <colourtransform.h>
 #include <display.h>
@@ -268,7 +268,7 @@ private:
             if (const QString problem = tryToOpen(m_line.options, sidecar, desktopFace);
                 !problem.isEmpty()) {
                 print(stderr,
-                      QStringLiteral("ombrevast-lab: %1\n").arg(lab::recordProblemText(problem)));
+                      QStringLiteral("ombrevast-lab: %1\n").arg(i18n::recordProblemText(problem)));
                 return 2;
             }
             return std::nullopt;

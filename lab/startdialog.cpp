@@ -1,7 +1,7 @@
 #include "startdialog.h"
 
 #include "language.h"
-#include "recordproblem.h"
+#include <recordproblem.h>
 
 #include <labels.h>
 
@@ -198,7 +198,7 @@ void StartDialog::accept() {
     if (chosen.folder.isEmpty())
         return showProblem(tr("Enter the records folder."), m_folder);
     if (const QString problem = m_starter(chosen); !problem.isEmpty())
-        return showProblem(tr("Cannot start the record: %1").arg(recordProblemText(problem)),
+        return showProblem(tr("Cannot start the record: %1").arg(i18n::recordProblemText(problem)),
                            m_folder);
     QDialog::accept();
 }

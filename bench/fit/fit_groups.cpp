@@ -58,7 +58,7 @@ double secondsFor(const std::vector<FitGroup> &groups, const FitOptions &options
     for (const GroupFit &fit : fits) {
         if (!fit.result)
             std::fprintf(stderr, "fit_groups: %s not fitted: %s\n", fit.group.label().c_str(),
-                         fit.failure.c_str());
+                         fit.failure.english().c_str());
     }
     return seconds;
 }

@@ -8,16 +8,22 @@
 #include <folders.h>
 #include <grouptable.h>
 #include <inputerror.h>
+#include <languages.h>
+#include <message.h>
 #include <recorderror.h>
+#include <recordproblem.h>
 #include <reportpdf.h>
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTranslator>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -36,6 +42,44 @@ constexpr int kUsageError = 2;
 constexpr int kOutputError = 1;
 
 const char *const kCommand = "ombrevast-lab fit";
+
+// Qt's own words in the help and the parser's errors, translated with the rest.
+[[maybe_unused]] constexpr std::array<const char *, 9> parserTexts{
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Arguments:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help on commandline options."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help including Qt specific options."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays version information."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
+
+// The fit library's messages in the experimenter's language: the wording
+// translated, its arguments (file names, numbers, column names) as they are.
+QString translated(const Message &message) {
+    const QString wording = QCoreApplication::translate("Message", message.wording.c_str());
+    return QString::fromStdString(fillIn(wording.toStdString(), message.arguments));
+}
+
+std::string say(const Message &message) {
+    return translated(message).toStdString();
+}
+
+// A fault of an input file: "file:line: fault" in the experimenter's language.
+QString translated(const InputError &error) {
+    const QString file = QString::fromStdString(error.file());
+    const QString fault = translated(error.fault());
+    return error.line() > 0
+               ? QStringLiteral("%1:%2: %3").arg(file, QString::number(error.line()), fault)
+               : QStringLiteral("%1: %2").arg(file, fault);
+}
+
+// A line of standard error, after the command's name.
+void printWarning(const std::string &warning) {
+    std::fprintf(stderr, "%s: %s\n", kCommand, warningLine(warning, say).c_str());
+}
 
 // Why the command stops without its full result: the message for standard
 // error and the exit status.
@@ -90,8 +134,11 @@ std::set<std::string> parseList(const QStringList &values) {
 // The command's options, with the fit's own defaults, and what a parse of
 // them asks for.
 class CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(ombrevast::fit::FitCommand)
+
 public:
-    CommandLine();
+    // `languages`: the codes --language accepts.
+    explicit CommandLine(QStringList languages);
 
     // The command to run, or nothing when the help or the version was asked
     // for (and printed). Throws Refusal at the first fault.
@@ -106,86 +153,91 @@ private:
     void printHelp() const;
 
     const FitOptions m_defaults;
+    const QStringList m_languages;
     QCommandLineParser m_parser;
     const QCommandLineOption m_help = m_parser.addHelpOption();
     const QCommandLineOption m_version = m_parser.addVersionOption();
     const QCommandLineOption m_sigmoid{
         QStringLiteral("sigmoid"),
-        QStringLiteral("The curve: norm (cumulative Gaussian, the default), logistic, or weibull "
-                       "(on log levels; every level must be above 0)."),
+        tr("The curve: norm (cumulative Gaussian, the default), logistic, or weibull "
+           "(on log levels; every level must be above 0)."),
         QStringLiteral("name"), QString::fromStdString(sigmoidName(m_defaults.sigmoid))};
     const QCommandLineOption m_json{QStringLiteral("json"),
-                                    QStringLiteral("Print the result as one JSON object.")};
-    const QCommandLineOption m_plot{
-        QStringLiteral("plot"),
-        QStringLiteral("Draw the data and the fit to FILE.svg or FILE.png."),
-        QStringLiteral("file")};
+                                    tr("Print the result as one JSON object.")};
+    const QCommandLineOption m_plot{QStringLiteral("plot"),
+                                    tr("Draw the data and the fit to FILE.svg or FILE.png."),
+                                    QStringLiteral("file")};
     const QCommandLineOption m_participant{
         QStringLiteral("participant"),
-        QStringLiteral("Use only this participant's runs (repeat or separate with commas)."),
+        tr("Use only this participant's runs (repeat or separate with commas)."),
         QStringLiteral("id")};
     const QCommandLineOption m_session{QStringLiteral("session"),
-                                       QStringLiteral("Use only runs of this session (n/a: none)."),
+                                       tr("Use only runs of this session (n/a: none)."),
                                        QStringLiteral("id")};
     const QCommandLineOption m_launch{
         QStringLiteral("launch"),
-        QStringLiteral("Use only runs of the launch that started at this time (as written in "
-                       "the record's launch column)."),
+        tr("Use only runs of the launch that started at this time (as written in "
+           "the record's launch column)."),
         QStringLiteral("time")};
     const QCommandLineOption m_run{
         QStringLiteral("run"),
-        QStringLiteral("Use only these run numbers, e.g. 2-10 or 1,3 (a record numbers its "
-                       "runs on across launches; one of version 1.0 anew in each launch)."),
+        tr("Use only these run numbers, e.g. 2-10 or 1,3 (a record numbers its "
+           "runs on across launches; one of version 1.0 anew in each launch)."),
         QStringLiteral("numbers")};
     const QCommandLineOption m_by{
         QStringLiteral("by"),
-        QStringLiteral("Fit each participant (participant) or each participant's session "
-                       "(participant,session) on its own, several at once, and print a table "
-                       "of them."),
+        tr("Fit each participant (participant) or each participant's session "
+           "(participant,session) on its own, several at once, and print a table "
+           "of them."),
         QStringLiteral("groups")};
-    const QCommandLineOption m_table{
-        QStringLiteral("table"),
-        QStringLiteral("Write the table of fits to FILE as tab-separated text."),
-        QStringLiteral("file")};
+    const QCommandLineOption m_table{QStringLiteral("table"),
+                                     tr("Write the table of fits to FILE as tab-separated text."),
+                                     QStringLiteral("file")};
     const QCommandLineOption m_report{
         QStringLiteral("report"),
-        QStringLiteral("Write a report to FILE.pdf: every threshold on one page, then a page "
-                       "per fit with its plot."),
+        tr("Write a report to FILE.pdf: every threshold on one page, then a page "
+           "per fit with its plot."),
         QStringLiteral("file")};
-    const QCommandLineOption m_threads{
-        QStringLiteral("threads"), QStringLiteral("Fits run at once (default: one per processor)."),
-        QStringLiteral("count"), QStringLiteral("0")};
+    const QCommandLineOption m_language{
+        QStringLiteral("language"),
+        tr("The language of these messages (%1; default: the system's locale, else English).")
+            .arg(m_languages.join(QStringLiteral(", "))),
+        QStringLiteral("code")};
+    const QCommandLineOption m_threads{QStringLiteral("threads"),
+                                       tr("Fits run at once (default: one per processor)."),
+                                       QStringLiteral("count"), QStringLiteral("0")};
     const QCommandLineOption m_simulations{
         QStringLiteral("simulations"),
-        QStringLiteral("Simulated data sets for the deviance's p value (default %1; 0: none).")
+        tr("Simulated data sets for the deviance's p value (default %1; 0: none).")
             .arg(m_defaults.simulations),
         QStringLiteral("count"), QString::number(m_defaults.simulations)};
     const QCommandLineOption m_seed{
         QStringLiteral("seed"),
-        QStringLiteral("Seed of those simulations (the same seed gives the same p value)."),
+        tr("Seed of those simulations (the same seed gives the same p value)."),
         QStringLiteral("number"), QString::number(m_defaults.seed)};
 };
 
-CommandLine::CommandLine() {
-    m_parser.setApplicationDescription(QStringLiteral(
-        "Fits a psychometric function to yes/no answers by the Bayesian method of Schuett,\n"
-        "Harmeling, Macke and Wichmann (2016) and reports the threshold, the width, the\n"
-        "lapse and guess rates and the overdispersion with 68, 90 and 95 % credible\n"
-        "intervals, and the deviance with its p value.\n\n"
-        "FILE is a lab record of the lab edition (.tsv), a folder of them (a dataset:\n"
-        "every *_beh.tsv in it and its subfolders) or a summary table with the columns\n"
-        "level, yes and n (tab-, semicolon- or comma-separated); - reads standard input.\n"
-        "All files are pooled by level, or split into fits with --by."));
+CommandLine::CommandLine(QStringList languages)
+    : m_languages(std::move(languages)) {
+    m_parser.setApplicationDescription(
+        tr("Fits a psychometric function to yes/no answers by the Bayesian method of Schuett,\n"
+           "Harmeling, Macke and Wichmann (2016) and reports the threshold, the width, the\n"
+           "lapse and guess rates and the overdispersion with 68, 90 and 95 % credible\n"
+           "intervals, and the deviance with its p value.\n\n"
+           "FILE is a lab record of the lab edition (.tsv), a folder of them (a dataset:\n"
+           "every *_beh.tsv in it and its subfolders) or a summary table with the columns\n"
+           "level, yes and n (tab-, semicolon- or comma-separated); - reads standard input.\n"
+           "All files are pooled by level, or split into fits with --by."));
     m_parser.addOptions({m_sigmoid, m_json, m_plot, m_by, m_table, m_report, m_participant,
-                         m_session, m_launch, m_run, m_simulations, m_seed, m_threads});
-    m_parser.addPositionalArgument(
-        QStringLiteral("FILE"), QStringLiteral("Lab records, dataset folders or summary tables."),
-        QStringLiteral("FILE..."));
+                         m_session, m_launch, m_run, m_simulations, m_seed, m_threads, m_language});
+    m_parser.addPositionalArgument(QStringLiteral("FILE"),
+                                   tr("Lab records, dataset folders or summary tables."),
+                                   QStringLiteral("FILE..."));
 }
 
 std::optional<FitCommand> CommandLine::parse(const QStringList &arguments) {
     if (!m_parser.parse(arguments))
-        throw Refusal{m_parser.errorText() + QStringLiteral(" (see --help)")};
+        throw Refusal{tr("%1 (see --help)").arg(m_parser.errorText())};
     if (m_parser.isSet(m_help)) {
         printHelp();
         return std::nullopt;
@@ -194,30 +246,32 @@ std::optional<FitCommand> CommandLine::parse(const QStringList &arguments) {
         std::printf("%s %s\n", kCommand, OMBREVAST_VERSION);
         return std::nullopt;
     }
+    if (m_parser.isSet(m_language) && !m_languages.contains(m_parser.value(m_language)))
+        throw Refusal{tr("--language: '%1' is not a language of this program; give one of %2")
+                          .arg(m_parser.value(m_language), m_languages.join(QStringLiteral(", ")))};
     FitCommand command;
     command.options = fitOptions();
     command.filter = recordFilter();
     command.plotPath = plotPath();
     command.files = m_parser.positionalArguments();
     if (command.files.isEmpty())
-        throw Refusal{QStringLiteral("no input file (see --help)")};
+        throw Refusal{tr("no input file (see --help)")};
     command.json = m_parser.isSet(m_json);
     if (m_parser.isSet(m_by)) {
         const auto by = groupByFromName(m_parser.value(m_by).toStdString());
         if (!by)
-            throw Refusal{QStringLiteral("--by: '%1' is not participant or participant,session")
+            throw Refusal{tr("--by: '%1' is not participant or participant,session")
                               .arg(m_parser.value(m_by))};
         command.by = *by;
     }
     if (command.by != GroupBy::None && command.plotPath)
-        throw Refusal{QStringLiteral("--plot draws one fit; with --by, --report draws one per "
-                                     "group")};
+        throw Refusal{tr("--plot draws one fit; with --by, --report draws one per group")};
     command.tablePath = outputPath(m_table, {});
     command.reportPath = outputPath(m_report, QStringLiteral(".pdf"));
     bool ok = false;
     command.threads = m_parser.value(m_threads).toInt(&ok);
     if (!ok || command.threads < 0)
-        throw Refusal{QStringLiteral("--threads: '%1' is not a whole number of 0 or more")
+        throw Refusal{tr("--threads: '%1' is not a whole number of 0 or more")
                           .arg(m_parser.value(m_threads))};
     return command;
 }
@@ -226,18 +280,17 @@ FitOptions CommandLine::fitOptions() const {
     FitOptions options = m_defaults;
     const auto sigmoid = sigmoidFromName(m_parser.value(m_sigmoid).toStdString());
     if (!sigmoid)
-        throw Refusal{QStringLiteral("--sigmoid: '%1' is not norm, logistic or weibull")
-                          .arg(m_parser.value(m_sigmoid))};
+        throw Refusal{
+            tr("--sigmoid: '%1' is not norm, logistic or weibull").arg(m_parser.value(m_sigmoid))};
     options.sigmoid = *sigmoid;
     bool ok = false;
     options.simulations = m_parser.value(m_simulations).toInt(&ok);
     if (!ok || options.simulations < 0)
-        throw Refusal{QStringLiteral("--simulations: '%1' is not a whole number of 0 or more")
+        throw Refusal{tr("--simulations: '%1' is not a whole number of 0 or more")
                           .arg(m_parser.value(m_simulations))};
     options.seed = m_parser.value(m_seed).toULongLong(&ok);
     if (!ok)
-        throw Refusal{
-            QStringLiteral("--seed: '%1' is not a whole number").arg(m_parser.value(m_seed))};
+        throw Refusal{tr("--seed: '%1' is not a whole number").arg(m_parser.value(m_seed))};
     return options;
 }
 
@@ -248,7 +301,7 @@ RecordFilter CommandLine::recordFilter() const {
     filter.launches = parseList(m_parser.values(m_launch));
     const auto runs = parseRuns(m_parser.values(m_run));
     if (!runs)
-        throw Refusal{QStringLiteral("--run: '%1' is not a list of run numbers such as 1,3-5")
+        throw Refusal{tr("--run: '%1' is not a list of run numbers such as 1,3-5")
                           .arg(m_parser.values(m_run).join(QLatin1Char(',')))};
     filter.runs = *runs;
     return filter;
@@ -260,7 +313,7 @@ std::optional<QString> CommandLine::plotPath() const {
     const QString path = m_parser.value(m_plot);
     if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) &&
         !path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        throw Refusal{QStringLiteral("--plot: '%1' must end in .svg or .png").arg(path)};
+        throw Refusal{tr("--plot: '%1' must end in .svg or .png").arg(path)};
     return path;
 }
 
@@ -271,9 +324,9 @@ std::optional<QString> CommandLine::outputPath(const QCommandLineOption &option,
     const QString path = m_parser.value(option);
     const QString name = QStringLiteral("--") + option.names().front();
     if (path.isEmpty() || QFileInfo(path).isDir())
-        throw Refusal{QStringLiteral("%1: '%2' is not a file name").arg(name, path)};
+        throw Refusal{tr("%1: '%2' is not a file name").arg(name, path)};
     if (!suffix.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive))
-        throw Refusal{QStringLiteral("%1: '%2' must end in %3").arg(name, path, suffix)};
+        throw Refusal{tr("%1: '%2' must end in %3").arg(name, path, suffix)};
     return path;
 }
 
@@ -281,7 +334,7 @@ void CommandLine::printHelp() const {
     // The parser names the executable alone; the command is two words.
     QString help = m_parser.helpText();
     help.replace(0, help.indexOf(QLatin1Char('\n')),
-                 QStringLiteral("Usage: %1 [options] FILE...").arg(QLatin1String(kCommand)));
+                 tr("Usage: %1 [options] FILE...").arg(QLatin1String(kCommand)));
     std::fputs(help.toLocal8Bit().constData(), stdout);
 }
 
@@ -333,7 +386,7 @@ QStringList recordsIn(const QString &folder) {
     std::sort(records.begin(), records.end());
     if (records.isEmpty())
         throw Refusal{
-            QStringLiteral("%1: the folder holds no records (*_beh.tsv files)").arg(folder)};
+            CommandLine::tr("%1: the folder holds no records (*_beh.tsv files)").arg(folder)};
     return records;
 }
 
@@ -353,18 +406,25 @@ FitInput readInputs(const QStringList &arguments, const RecordFilter &filter) {
         for (const QString &file : files) {
             const std::string name = file.toStdString();
             if (file == QLatin1String("-")) {
-                readFitInput(std::cin, "standard input", filter, input);
+                readFitInput(std::cin, CommandLine::tr("standard input").toStdString(), filter,
+                             input);
                 continue;
             }
             std::ifstream in(file.toLocal8Bit().constData(), std::ios::binary);
             if (!in)
-                throw InputError(name, 0, "cannot be opened");
+                throw InputError(name, 0, Message::of("cannot be opened"));
             readFitInput(in, name, filter, input);
         }
     } catch (const InputError &error) {
-        throw Refusal{QString::fromStdString(error.what())};
+        throw Refusal{translated(error)};
     }
     return input;
+}
+
+QString noAnswers(const RecordFilter &filter) {
+    return filter.empty() ? CommandLine::tr("the files hold no answers to fit")
+                          : CommandLine::tr("no answers are left after --participant, --session, "
+                                            "--launch and --run");
 }
 
 // The fit to the answers pooled by level. Throws Refusal when there are none
@@ -372,14 +432,11 @@ FitInput readInputs(const QStringList &arguments, const RecordFilter &filter) {
 FitResult fitPooled(const FitInput &input, const FitCommand &command) {
     const std::vector<LevelCount> pooled = poolByLevel(input.counts);
     if (pooled.empty())
-        throw Refusal{command.filter.empty()
-                          ? QStringLiteral("the files hold no answers to fit")
-                          : QStringLiteral("no answers are left after --participant, --session, "
-                                           "--launch and --run")};
+        throw Refusal{noAnswers(command.filter)};
     try {
         return fitPsychometric(pooled, command.options);
-    } catch (const std::invalid_argument &error) {
-        throw Refusal{QString::fromStdString(error.what())};
+    } catch (const FitError &error) {
+        throw Refusal{translated(error.message())};
     }
 }
 
@@ -393,14 +450,14 @@ void printReport(const FitResult &result, const FitInput &input, bool json) {
     source.summaryFiles = all.summaryFiles;
     source.cutShort = all.cutShort;
     source.inputWarnings = input.warnings;
-    const std::string report = json ? formatJson(result, source) : formatTable(result, source);
+    const std::string report = json ? formatJson(result, source) : formatTable(result, source, say);
     std::fputs(report.c_str(), stdout);
     std::fflush(stdout);
     if (json) {
-        for (const std::string &warning : input.warnings)
-            std::fprintf(stderr, "%s: warning: %s\n", kCommand, warning.c_str());
-        for (const std::string &warning : result.warnings)
-            std::fprintf(stderr, "%s: warning: %s\n", kCommand, warning.c_str());
+        for (const Message &warning : input.warnings)
+            printWarning(say(warning));
+        for (const Message &warning : result.warnings)
+            printWarning(say(warning));
     }
 }
 
@@ -411,7 +468,7 @@ void writeOutput(const QString &path, std::string_view content) {
         record::writeWholeFile(QFile::encodeName(info.absolutePath()).toStdString(),
                                QFile::encodeName(info.fileName()).toStdString(), content);
     } catch (const record::RecordError &error) {
-        throw Refusal{QString::fromLocal8Bit(error.what()), kOutputError};
+        throw Refusal{i18n::recordProblemText(QString::fromLocal8Bit(error.what())), kOutputError};
     }
 }
 
@@ -432,8 +489,12 @@ public:
             return;
         m_done = done;
         m_shown = true;
-        std::fprintf(stderr, "%s%s: %d of %d fits done (%.0f s)%s", m_terminal ? "\r" : "",
-                     kCommand, done, total, seconds, m_terminal ? "" : "\n");
+        const QString line = CommandLine::tr("%1 of %2 fits done (%3 s)")
+                                 .arg(done)
+                                 .arg(total)
+                                 .arg(QString::number(seconds, 'f', 0));
+        std::fprintf(stderr, "%s%s: %s%s", m_terminal ? "\r" : "", kCommand,
+                     line.toLocal8Bit().constData(), m_terminal ? "" : "\n");
         std::fflush(stderr);
     }
 
@@ -449,14 +510,11 @@ std::vector<GroupFit> fitByGroup(const FitInput &input, const FitCommand &comman
     std::vector<FitGroup> groups;
     try {
         groups = groupInput(input, command.by);
-    } catch (const std::invalid_argument &error) {
-        throw Refusal{QString::fromStdString(error.what())};
+    } catch (const FitError &error) {
+        throw Refusal{translated(error.message())};
     }
     if (groups.empty())
-        throw Refusal{command.filter.empty()
-                          ? QStringLiteral("the files hold no answers to fit")
-                          : QStringLiteral("no answers are left after --participant, --session, "
-                                           "--launch and --run")};
+        throw Refusal{noAnswers(command.filter)};
     std::vector<GroupFit> fits;
     {
         ProgressLine progress;
@@ -466,9 +524,8 @@ std::vector<GroupFit> fitByGroup(const FitInput &input, const FitCommand &comman
         QString reasons;
         for (const GroupFit &fit : fits)
             reasons += QStringLiteral("\n  %1: %2")
-                           .arg(QString::fromStdString(fit.group.label()),
-                                QString::fromStdString(fit.failure));
-        throw Refusal{QStringLiteral("no group could be fitted:") + reasons};
+                           .arg(QString::fromStdString(fit.group.label()), translated(fit.failure));
+        throw Refusal{CommandLine::tr("no group could be fitted:") + reasons};
     }
     return fits;
 }
@@ -509,16 +566,16 @@ void runGrouped(const FitCommand &command, const FitInput &input) {
     table.sigmoid = command.options.sigmoid;
     table.inputWarnings = input.warnings;
     table.fits = fitByGroup(input, command);
-    const std::string report = command.json ? formatGroupsJson(table) : formatGroupsText(table);
+    const std::string report =
+        command.json ? formatGroupsJson(table) : formatGroupsText(table, say);
     std::fputs(report.c_str(), stdout);
     std::fflush(stdout);
     if (command.json) {
-        for (const std::string &warning : input.warnings)
-            std::fprintf(stderr, "%s: warning: %s\n", kCommand, warning.c_str());
+        for (const Message &warning : input.warnings)
+            printWarning(say(warning));
         for (const GroupFit &fit : table.fits) {
-            for (const std::string &warning : groupWarnings(fit))
-                std::fprintf(stderr, "%s: warning: %s: %s\n", kCommand, fit.group.label().c_str(),
-                             warning.c_str());
+            for (const std::string &warning : groupWarnings(fit, say))
+                printWarning(fit.group.label() + ": " + warning);
         }
     }
     writeTableAndReport(table, command);
@@ -536,10 +593,17 @@ void runFit(const FitCommand &command) {
 
 int runFitMain(int argc, char **argv) {
     const std::unique_ptr<QGuiApplication> app = makeApplication(argc, argv);
+    const QStringList arguments = commandArguments(argc, argv);
+    // The messages are in the experimenter's language, chosen as the lab
+    // edition's are, from the translations of the fit command.
+    const i18n::Translations translations(QStringLiteral("ombrevast-fit"));
+    const std::unique_ptr<QTranslator> translator = translations.translatorFor(
+        translations.chosenLanguage(i18n::requestedLanguage(arguments.mid(1))));
+    if (translator)
+        QCoreApplication::installTranslator(translator.get());
     try {
-        CommandLine commandLine;
-        if (const std::optional<FitCommand> command =
-                commandLine.parse(commandArguments(argc, argv)))
+        CommandLine commandLine(translations.languageCodes());
+        if (const std::optional<FitCommand> command = commandLine.parse(arguments))
             runFit(*command);
         return 0;
     } catch (const Refusal &refusal) {

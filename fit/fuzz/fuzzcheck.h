@@ -42,7 +42,7 @@ inline void checkInput(const FitInput &input) {
         for (FitGroup &group : groups) {
             GroupFit fit;
             fit.group = std::move(group);
-            fit.failure = "not fitted by the fuzzer";
+            fit.failure = Message{"not fitted by the fuzzer", {}};
             table.fits.push_back(std::move(fit));
         }
         formatGroupsTsv(table);

@@ -1,5 +1,6 @@
 #include "fitplot.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -330,6 +331,16 @@ void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size) {
     painter.restore();
 }
 
+namespace {
+
+// In the experimenter's language, where the command has installed a translation.
+QString cannotBeWritten(const QString &path) {
+    return QCoreApplication::translate("ombrevast::fit::FitPlot", "%1: cannot be written")
+        .arg(path);
+}
+
+} // namespace
+
 bool writeFitPlot(const FitResult &result, const QString &path, QString *error) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     const QSize size = FitPlotLayout::defaultSize();
@@ -341,13 +352,13 @@ bool writeFitPlot(const FitResult &result, const QString &path, QString *error) 
         generator.setTitle(QStringLiteral("Psychometric fit"));
         QPainter painter;
         if (!painter.begin(&generator)) {
-            *error = QStringLiteral("%1: cannot be written").arg(path);
+            *error = cannotBeWritten(path);
             return false;
         }
         paintFitPlot(painter, result, size);
         painter.end();
         if (!QFileInfo(path).exists()) {
-            *error = QStringLiteral("%1: cannot be written").arg(path);
+            *error = cannotBeWritten(path);
             return false;
         }
         return true;
@@ -359,12 +370,14 @@ bool writeFitPlot(const FitResult &result, const QString &path, QString *error) 
         paintFitPlot(painter, result, size);
         painter.end();
         if (!image.save(path, "PNG")) {
-            *error = QStringLiteral("%1: cannot be written").arg(path);
+            *error = cannotBeWritten(path);
             return false;
         }
         return true;
     }
-    *error = QStringLiteral("%1: the plot's file name must end in .svg or .png").arg(path);
+    *error = QCoreApplication::translate("ombrevast::fit::FitPlot",
+                                         "%1: the plot's file name must end in .svg or .png")
+                 .arg(path);
     return false;
 }
 

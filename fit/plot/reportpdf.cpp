@@ -271,8 +271,8 @@ void paintFirstPage(QPainter &painter, const GroupTable &table, const QRectF &pa
                     columns, rows, 10);
     if (!table.inputWarnings.empty()) {
         QStringList notes;
-        for (const std::string &warning : table.inputWarnings)
-            notes << QStringLiteral("warning: ") + text(warning);
+        for (const Message &warning : table.inputWarnings)
+            notes << QStringLiteral("warning: ") + text(warning.english());
         paintParagraphs(painter, page.left(), y + metrics.height() * 0.5, page.width(),
                         page.bottom(), notes, 7);
     }
@@ -329,7 +329,7 @@ void paintGroupPage(QPainter &painter, const GroupFit &fit, const QRectF &page) 
                                 numbers.bottom(), facts, 9);
         y += plotSize.height() + headingMetrics.height() * 0.5;
     } else {
-        notes << QStringLiteral("Not fitted: ") + text(fit.failure);
+        notes << QStringLiteral("Not fitted: ") + text(fit.failure.english());
         notes << QStringLiteral("%1 trials from %2 runs").arg(g.trials()).arg(g.runs);
     }
 
@@ -340,8 +340,8 @@ void paintGroupPage(QPainter &painter, const GroupFit &fit, const QRectF &page) 
             notes << QStringLiteral("    ") + text(describeCutShort(run));
     }
     if (fit.result) {
-        for (const std::string &warning : fit.result->warnings)
-            notes << QStringLiteral("Warning: ") + text(warning);
+        for (const Message &warning : fit.result->warnings)
+            notes << QStringLiteral("Warning: ") + text(warning.english());
     }
     paintParagraphs(painter, page.left(), y, page.width(), page.bottom(), notes, 9);
 }

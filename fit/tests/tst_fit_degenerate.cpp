@@ -18,8 +18,8 @@ std::vector<LevelCount> thirteenLevels(int yesPerLevel) {
 }
 
 bool mentions(const FitResult &result, const std::string &text) {
-    for (const std::string &w : result.warnings) {
-        if (w.find(text) != std::string::npos)
+    for (const Message &w : result.warnings) {
+        if (w.english().find(text) != std::string::npos)
             return true;
     }
     return false;

@@ -176,6 +176,6 @@ TEST(Groups, AGroupThatCannotBeFittedGetsItsReason) {
     ASSERT_EQ(fits.size(), 2u);
     EXPECT_TRUE(fits[0].result.has_value());
     EXPECT_FALSE(fits[1].result.has_value());
-    EXPECT_NE(fits[1].failure.find("one level"), std::string::npos) << fits[1].failure;
+    EXPECT_NE(fits[1].failure.english().find("one level"), std::string::npos) << fits[1].failure;
     EXPECT_EQ(groupWarnings(fits[1]).front().rfind("not fitted: ", 0), 0u);
 }

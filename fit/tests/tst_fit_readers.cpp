@@ -131,7 +131,7 @@ TEST_P(ReadableInputs, AreReadWithTheirRowsCounted) {
         EXPECT_TRUE(input.warnings.empty()) << c.what << ": " << input.warnings.front();
     } else {
         ASSERT_EQ(input.warnings.size(), 1u) << c.what;
-        EXPECT_EQ(input.warnings.front(), c.warning) << c.what;
+        EXPECT_EQ(input.warnings.front().english(), c.warning) << c.what;
     }
 }
 

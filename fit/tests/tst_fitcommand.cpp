@@ -1,7 +1,8 @@
 // `ombrevast-lab fit` end to end, through the tests' driver: the readable
 // table, the JSON, the plot files, the record filters, the fits per
 // participant of a dataset folder with their table and report, and the
-// refusals, each with its exit status.
+// refusals, each with its exit status; the messages in the experimenter's
+// language, as the locale or --language chooses it.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -24,8 +25,27 @@ struct Run {
     QString err;
 };
 
+// The machine's environment with the language variables replaced by
+// `variables` ("LANG=ja_JP.UTF-8", ...): the locale the command sees.
+QProcessEnvironment localeEnvironment(const QStringList &variables) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        environment.remove(QLatin1String(name));
+    for (const QString &variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    return environment;
+}
+
+// The tests read the English messages unless they choose another language,
+// whatever the machine's locale.
+QProcessEnvironment englishEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    return environment;
+}
+
 Run runFit(const QStringList &arguments, const QByteArray &input = {},
-           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) {
+           const QProcessEnvironment &environment = englishEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(OMBREVAST_FIT_DRIVER),
@@ -135,6 +155,10 @@ private slots:
     void refusals_data();
     void refusals();
     void help();
+    void messagesInTheChosenLanguage_data();
+    void messagesInTheChosenLanguage();
+    void languageFromTheLocale_data();
+    void languageFromTheLocale();
 
 private:
     QTemporaryDir m_dir;
@@ -604,6 +628,198 @@ void TestFitCommand::help() {
          {"--sigmoid", "--json", "--plot", "--by", "--table", "--report", "--participant",
           "--session", "--launch", "--run", "--simulations", "--seed", "--threads"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
+}
+
+// Input faults, command-line faults (the command's and Qt's parser's), the
+// warnings of answers that pin nothing down, and the help, in English and in
+// Japanese. Each row names fragments that carry the message's meaning, with
+// its file, line, option and column names and numbers as given; the first
+// English fragment must be gone in Japanese. `machine` is what a script
+// reads on standard output, English in both.
+void TestFitCommand::messagesInTheChosenLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("onStandardOutput");
+    QTest::addColumn<QStringList>("english");
+    QTest::addColumn<QStringList>("fragments");
+    QTest::addColumn<QString>("machine");
+
+    QByteArray allYes = "level\tyes\tn\n";
+    for (int level = 0; level <= 60; level += 10)
+        allYes += QByteArray::number(level) + "\t10\t10\n";
+    const QByteArray badResponse = QByteArray(kRecordHeader) +
+                                   "sub-p1\t1\t2026-12-01T10:00:00+09:00\t1\t1\t5\tlevel.bmp\tX\t"
+                                   "y\t1.0\t0.5\n";
+    const QStringList stdinOnly{QStringLiteral("-")};
+    const QStringList quick{QStringLiteral("--simulations"), QStringLiteral("0"),
+                            QStringLiteral("-")};
+    struct Case {
+        const char *name;
+        QStringList arguments;
+        QByteArray input;
+        int status;
+        bool onStandardOutput;
+        QStringList english;
+        QStringList japanese;
+        QString machine;
+    };
+    const std::vector<Case> cases{
+        {"a line with too few fields",
+         stdinOnly,
+         "level\tyes\tn\n0\t1\t5\n5\t2\n",
+         2,
+         false,
+         {QStringLiteral("standard input:3: 2 fields, the header has 3")},
+         {QStringLiteral("標準入力:3: "), QStringLiteral("フィールドが 2 個"),
+          QStringLiteral("見出し行は 3 個")},
+         {}},
+        {"a missing column",
+         stdinOnly,
+         "level,n\n0,5\n",
+         2,
+         false,
+         {QStringLiteral("standard input:1: summary table has no column 'yes'")},
+         {QStringLiteral("標準入力:1: 集計表に yes の列がありません")},
+         {}},
+        {"a record's response",
+         stdinOnly,
+         badResponse,
+         2,
+         false,
+         {QStringLiteral("standard input:2: response 'X' is not Y, N or n/a")},
+         {QStringLiteral("標準入力:2: response の値 'X' が Y、N、n/a のどれでもありません")},
+         {}},
+        {"an option's value",
+         {QStringLiteral("--sigmoid"), QStringLiteral("probit"), QStringLiteral("-")},
+         {},
+         2,
+         false,
+         {QStringLiteral("--sigmoid: 'probit' is not norm, logistic or weibull")},
+         {QStringLiteral("--sigmoid: 「probit」は norm、logistic、weibull のどれでもありません")},
+         {}},
+        {"Qt's parser",
+         {QStringLiteral("--frobnicate")},
+         {},
+         2,
+         false,
+         {QStringLiteral("Unknown option 'frobnicate'. (see --help)")},
+         {QStringLiteral("不明なオプション「frobnicate」です。（--help を参照）")},
+         {}},
+        {"every answer Y, with the JSON",
+         QStringList{QStringLiteral("--json")} + quick,
+         allYes,
+         0,
+         false,
+         {QStringLiteral("ombrevast-lab fit: warning: every answer is Y"),
+          QStringLiteral("lowest level (0)")},
+         {QStringLiteral("ombrevast-lab fit: 警告: すべての回答が Y です"),
+          QStringLiteral("閾値が最も低い level（0）以下"), QStringLiteral("事前分布")},
+         QStringLiteral("\"every answer is Y: the data say only")},
+        {"every answer Y, in the readable table",
+         quick,
+         allYes,
+         0,
+         true,
+         {QStringLiteral("warning: every answer is Y")},
+         {QStringLiteral("警告: すべての回答が Y です"), QStringLiteral("level（0）以下")},
+         QStringLiteral("threshold")},
+        {"a table that cannot be written",
+         QStringList{QStringLiteral("--table"), QStringLiteral("/nonexistent/t.tsv")} + quick,
+         kSummary,
+         1,
+         false,
+         {QStringLiteral("cannot write /nonexistent/t.tsv"),
+          QStringLiteral("No such file or directory")},
+         {QStringLiteral("/nonexistent/t.tsv を書き込めません"),
+          QStringLiteral("途中のフォルダがありません")},
+         {}},
+        {"the help",
+         {QStringLiteral("--help")},
+         {},
+         0,
+         true,
+         {QStringLiteral("Usage: ombrevast-lab fit [options] FILE..."),
+          QStringLiteral("--sigmoid <name>")},
+         {QStringLiteral("使い方: ombrevast-lab fit [オプション] FILE..."),
+          QStringLiteral("--sigmoid <name>"), QStringLiteral("累積正規分布"),
+          QStringLiteral("--language <code>")},
+         {}},
+    };
+    for (const Case &c : cases) {
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("ja")})
+            QTest::addRow("%s, %s", c.name, qPrintable(language))
+                << language << c.arguments << c.input << c.status << c.onStandardOutput << c.english
+                << (language == QLatin1String("en") ? c.english : c.japanese) << c.machine;
+    }
+}
+
+void TestFitCommand::messagesInTheChosenLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(bool, onStandardOutput);
+    QFETCH(QStringList, english);
+    QFETCH(QStringList, fragments);
+    QFETCH(QString, machine);
+    const Run run = runFit(QStringList{QStringLiteral("--language"), language} + arguments, input);
+    QCOMPARE(run.status, status);
+    const QString &text = onStandardOutput ? run.out : run.err;
+    for (const QString &fragment : fragments)
+        QVERIFY2(text.contains(fragment), qPrintable(fragment + QStringLiteral("\n---\n") + text));
+    if (language != QLatin1String("en"))
+        QVERIFY2(!text.contains(english.front()), qPrintable(text));
+    if (!machine.isEmpty())
+        QVERIFY2(run.out.contains(machine), qPrintable(run.out));
+}
+
+// The language as the locale asks for it, the first of its languages that
+// has a translation, else English; --language over it.
+void TestFitCommand::languageFromTheLocale_data() {
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("japanese");
+    const QStringList none;
+    const QString japaneseLang = QStringLiteral("LANG=ja_JP.UTF-8");
+    QTest::newRow("LANGUAGE=ja") << QStringList{QStringLiteral("LANGUAGE=ja"),
+                                                QStringLiteral("LANG=C.UTF-8")}
+                                 << none << true;
+    QTest::newRow("LANG=ja_JP.UTF-8") << QStringList{japaneseLang} << none << true;
+    QTest::newRow("LC_ALL=ja_JP.UTF-8")
+        << QStringList{QStringLiteral("LC_ALL=ja_JP.UTF-8")} << none << true;
+    QTest::newRow("LC_MESSAGES=ja_JP.UTF-8")
+        << QStringList{QStringLiteral("LC_MESSAGES=ja_JP.UTF-8")} << none << true;
+    QTest::newRow("German first, then Japanese")
+        << QStringList{QStringLiteral("LANGUAGE=de:ja"), QStringLiteral("LANG=de_DE.UTF-8")} << none
+        << true;
+    QTest::newRow("English first, then Japanese")
+        << QStringList{QStringLiteral("LANGUAGE=en:ja"), japaneseLang} << none << false;
+    QTest::newRow("German only") << QStringList{QStringLiteral("LANG=de_DE.UTF-8")} << none
+                                 << false;
+    QTest::newRow("no locale") << none << none << false;
+    QTest::newRow("--language en over LANG")
+        << QStringList{japaneseLang}
+        << QStringList{QStringLiteral("--language"), QStringLiteral("en")} << false;
+    QTest::newRow("--language=en over LANGUAGE")
+        << QStringList{QStringLiteral("LANGUAGE=ja")}
+        << QStringList{QStringLiteral("--language=en")} << false;
+    QTest::newRow("--language ja in an English locale")
+        << QStringList{QStringLiteral("LANG=en_US.UTF-8")}
+        << QStringList{QStringLiteral("--language"), QStringLiteral("ja")} << true;
+}
+
+void TestFitCommand::languageFromTheLocale() {
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, japanese);
+    // No file: a refusal before anything is read.
+    const Run run = runFit(arguments, {}, localeEnvironment(environment));
+    QCOMPARE(run.status, 2);
+    const QString expected = japanese ? QStringLiteral("入力ファイルがありません（--help を参照）")
+                                      : QStringLiteral("no input file (see --help)");
+    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestFitCommand)

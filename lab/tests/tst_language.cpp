@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+using ombrevast::i18n::recordProblemText;
 using ombrevast::lab::ParticipantLanguage;
-using ombrevast::lab::recordProblemText;
 namespace texts = ombrevast::trial::texts;
 
 namespace {
@@ -119,13 +119,13 @@ void LanguageTest::recordProblems() {
     const auto translator = ombrevast::lab::translatorFor(QStringLiteral("ja"));
     QCOMPARE(recordProblemText(problem, translator.get()), japanese);
     // The notice names the file itself and takes the fault alone.
-    const QString fault = ombrevast::lab::recordFaultText(problem, translator.get());
+    const QString fault = ombrevast::i18n::recordFaultText(problem, translator.get());
     QCOMPARE(fault.isEmpty(), japanese == problem);
     // The same words as the sentence's, and the system's text after them.
     const qsizetype system = fault.indexOf(QStringLiteral(" ("));
     QVERIFY(fault.isEmpty() || japanese.contains(fault.left(system)));
     QVERIFY(japanese.endsWith(fault.mid(system)));
-    QVERIFY(ombrevast::lab::recordFaultText(problem, nullptr).isEmpty());
+    QVERIFY(ombrevast::i18n::recordFaultText(problem, nullptr).isEmpty());
     // The installed translation is the application's.
     QCOMPARE(recordProblemText(problem), problem);
     QCoreApplication::installTranslator(translator.get());

@@ -33,6 +33,73 @@
     </message>
 </context>
 <context>
+    <name>ombrevast::i18n::RecordProblem</name>
+    <message>
+        <source>the name is too long</source>
+        <translation>名前が長すぎます</translation>
+    </message>
+    <message>
+        <source>permission is denied</source>
+        <translation>権限がありません</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>ディスクに空きがありません</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>ディスクが読み取り専用です</translation>
+    </message>
+    <message>
+        <source>a folder on the way is missing</source>
+        <translation>途中のフォルダがありません</translation>
+    </message>
+    <message>
+        <source>something of that name is there</source>
+        <translation>同じ名前のものが既にあります</translation>
+    </message>
+    <message>
+        <source>Cannot open the record file %1: %2.</source>
+        <translation>記録ファイル %1 を開けません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot read the record file %1: %2.</source>
+        <translation>記録ファイル %1 を読めません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot lock the record file %1: %2.</source>
+        <translation>記録ファイル %1 をロックできません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot save the record file %1: %2.</source>
+        <translation>記録ファイル %1 を保存できません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot save the records folder %1: %2.</source>
+        <translation>記録フォルダ %1 を保存できません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot create the records folder %1: %2.</source>
+        <translation>記録フォルダ %1 を作れません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot save the folder of %1: %2.</source>
+        <translation>%1 のフォルダを保存できません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1: %2.</source>
+        <translation>%1 に書き込めません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2.</source>
+        <translation>%1 を書き込めません。%2。</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2.</source>
+        <translation>%1 を保存できません。%2。</translation>
+    </message>
+</context>
+<context>
     <name>ombrevast::lab::CommandLine</name>
     <message>
         <source>unexpected argument &apos;%1&apos;</source>
@@ -153,73 +220,6 @@ colourconstancy_beh.tsv とその .json サイドカーがあります。--parti
     <message>
         <source>&amp;Close</source>
         <translation>閉じる(&amp;C)</translation>
-    </message>
-</context>
-<context>
-    <name>ombrevast::lab::RecordProblem</name>
-    <message>
-        <source>the name is too long</source>
-        <translation>名前が長すぎます</translation>
-    </message>
-    <message>
-        <source>permission is denied</source>
-        <translation>権限がありません</translation>
-    </message>
-    <message>
-        <source>the disk is full</source>
-        <translation>ディスクに空きがありません</translation>
-    </message>
-    <message>
-        <source>the disk is read-only</source>
-        <translation>ディスクが読み取り専用です</translation>
-    </message>
-    <message>
-        <source>a folder on the way is missing</source>
-        <translation>途中のフォルダがありません</translation>
-    </message>
-    <message>
-        <source>something of that name is there</source>
-        <translation>同じ名前のものが既にあります</translation>
-    </message>
-    <message>
-        <source>Cannot open the record file %1: %2.</source>
-        <translation>記録ファイル %1 を開けません。%2。</translation>
-    </message>
-    <message>
-        <source>Cannot read the record file %1: %2.</source>
-        <translation>記録ファイル %1 を読めません。%2。</translation>
-    </message>
-    <message>
-        <source>Cannot lock the record file %1: %2.</source>
-        <translation>記録ファイル %1 をロックできません。%2。</translation>
-    </message>
-    <message>
-        <source>Cannot save the record file %1: %2.</source>
-        <translation>記録ファイル %1 を保存できません。%2。</translation>
-    </message>
-    <message>
-        <source>Cannot save the records folder %1: %2.</source>
-        <translation>記録フォルダ %1 を保存できません。%2。</translation>
-    </message>
-    <message>
-        <source>Cannot create the records folder %1: %2.</source>
-        <translation>記録フォルダ %1 を作れません。%2。</translation>
-    </message>
-    <message>
-        <source>Cannot save the folder of %1: %2.</source>
-        <translation>%1 のフォルダを保存できません。%2。</translation>
-    </message>
-    <message>
-        <source>Cannot write to %1: %2.</source>
-        <translation>%1 に書き込めません。%2。</translation>
-    </message>
-    <message>
-        <source>Cannot write %1: %2.</source>
-        <translation>%1 を書き込めません。%2。</translation>
-    </message>
-    <message>
-        <source>Cannot save %1: %2.</source>
-        <translation>%1 を保存できません。%2。</translation>
     </message>
 </context>
 <context>

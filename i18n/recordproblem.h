@@ -4,7 +4,7 @@
 
 class QTranslator;
 
-namespace ombrevast::lab {
+namespace ombrevast::i18n {
 
 // Why a record cannot be started or written, in the reader's language. The
 // record says it in English as "<what> <path>: <the system's reason>"; for
@@ -22,4 +22,4 @@ QString recordProblemText(const QString &problem, const QTranslator *translator)
 // names the file itself; empty where recordProblemText has no sentence.
 QString recordFaultText(const QString &problem, const QTranslator *translator);
 
-} // namespace ombrevast::lab
+} // namespace ombrevast::i18n

@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
-namespace ombrevast::lab {
+namespace ombrevast::i18n {
 
 namespace {
 
-constexpr const char *context = "ombrevast::lab::RecordProblem";
+constexpr const char *context = "ombrevast::i18n::RecordProblem";
 
 struct Fault {
     int errnum;
@@ -20,12 +20,13 @@ struct Fault {
 
 // The faults a records folder usually meets.
 constexpr std::array<Fault, 6> faults{{
-    {ENAMETOOLONG, QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "the name is too long")},
-    {EACCES, QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "permission is denied")},
-    {ENOSPC, QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "the disk is full")},
-    {EROFS, QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "the disk is read-only")},
-    {ENOENT, QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "a folder on the way is missing")},
-    {EEXIST, QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "something of that name is there")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "the name is too long")},
+    {EACCES, QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "permission is denied")},
+    {ENOSPC, QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "the disk is full")},
+    {EROFS, QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "the disk is read-only")},
+    {ENOENT, QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "a folder on the way is missing")},
+    {EEXIST,
+     QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "something of that name is there")},
 }};
 
 struct Action {
@@ -37,24 +38,24 @@ struct Action {
 // the file or folder, %2 the fault.
 constexpr std::array<Action, 10> actions{{
     {"cannot open the record file",
-     QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "Cannot open the record file %1: %2.")},
+     QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "Cannot open the record file %1: %2.")},
     {"cannot read the record file",
-     QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "Cannot read the record file %1: %2.")},
+     QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "Cannot read the record file %1: %2.")},
     {"cannot lock the record file",
-     QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "Cannot lock the record file %1: %2.")},
+     QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "Cannot lock the record file %1: %2.")},
     {"cannot flush the record file",
-     QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "Cannot save the record file %1: %2.")},
+     QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "Cannot save the record file %1: %2.")},
     {"cannot flush the records folder",
-     QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "Cannot save the records folder %1: %2.")},
+     QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "Cannot save the records folder %1: %2.")},
     {"cannot create the records folder",
-     QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem",
+     QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem",
                        "Cannot create the records folder %1: %2.")},
     {"cannot flush the folder of",
-     QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "Cannot save the folder of %1: %2.")},
+     QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "Cannot save the folder of %1: %2.")},
     {"cannot write to",
-     QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "Cannot write to %1: %2.")},
-    {"cannot write", QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "Cannot write %1: %2.")},
-    {"cannot flush", QT_TRANSLATE_NOOP("ombrevast::lab::RecordProblem", "Cannot save %1: %2.")},
+     QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "Cannot write to %1: %2.")},
+    {"cannot write", QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "Cannot write %1: %2.")},
+    {"cannot flush", QT_TRANSLATE_NOOP("ombrevast::i18n::RecordProblem", "Cannot save %1: %2.")},
 }};
 
 // Where the sentences come from: a translator of its own, or the installed ones.
@@ -133,4 +134,4 @@ QString recordFaultText(const QString &problem, const QTranslator *translator) {
     return tr(source, parsed.fault->text) + QStringLiteral(" (") + parsed.system + u')';
 }
 
-} // namespace ombrevast::lab
+} // namespace ombrevast::i18n
