@@ -4,7 +4,7 @@
 # turns its hues by 180 degrees, so the berries the participant sees are cyan.
 #
 #   blender -b --factory-startup -P scene.py -- --out still-life.png
-#       [--size 857] [--samples 2048] [--border X0 Y0 X1 Y1] [--threads 2]
+#       [--size 857] [--samples 160] [--border X0 Y0 X1 Y1] [--threads 2]
 #
 # --border renders only that part of the frame (fractions of the width and
 # height, origin bottom left) at the full size, for looking at 100 % crops.
@@ -29,7 +29,7 @@ def parse_args():
     p = argparse.ArgumentParser(prog="scene.py")
     p.add_argument("--out", required=True, help="16-bit PNG to write")
     p.add_argument("--size", type=int, default=857)
-    p.add_argument("--samples", type=int, default=2048)
+    p.add_argument("--samples", type=int, default=160)
     p.add_argument("--border", type=float, nargs=4, metavar=("X0", "Y0", "X1", "Y1"))
     p.add_argument("--threads", type=int, default=2, help="render threads")
     a = p.parse_args(argv)
@@ -382,6 +382,10 @@ def build_dish(rng, noise):
     # Irregular spacing and depth, each smooth around the ring.
     phase_jitter = 0.035 * (noise(theta * 3.0, 1.5) - 0.5) + 0.02 * (noise(theta * 7.0, 9.5) - 0.5)
     depth_jitter = 0.75 + 0.5 * noise(theta * 4.0, 4.5)
+    # The berries were set down on the dish's smoother first draft; the
+    # finger marks below change its surface by under a millimetre.
+    bearing_flute = np.cos(flutes * (theta + phase_jitter)) * depth_jitter
+    bearing_tilt = 0.0015 * np.cos(theta - 0.4) + 0.0012 * (noise(theta * 2.0, 20.5) - 0.5)
     # Each flute pressed by a finger of its own: its own width and depth
     # (a generator of the dish's own, so the berries lie where they lay).
     own = np.random.default_rng([20170416, 181])
@@ -422,9 +426,14 @@ def build_dish(rng, noise):
     profile = np.concatenate([inner, rim, outer[::-1]])
     height = np.clip((profile[:, 1] - T) / DISH_DEPTH, 0, 1)
     on_wall = smoothstep(0.02, 0.45, height)[:, None]
-    r = profile[:, 0:1] * (1 + 0.03 * on_wall * flute[None, :]) * wobble[None, :]
-    z = profile[:, 1:2] + height[:, None] ** 3 * (0.0025 * flute[None, :] + rim_tilt[None, :])
-    x, y = r * np.cos(theta)[None, :], r * np.sin(theta)[None, :]
+    def shaped(flute, rim_tilt):
+        r = profile[:, 0:1] * (1 + 0.03 * on_wall * flute[None, :]) * wobble[None, :]
+        z = profile[:, 1:2] + height[:, None] ** 3 * (0.0025 * flute[None, :] + rim_tilt[None, :])
+        return r * np.cos(theta)[None, :], r * np.sin(theta)[None, :], z
+
+    bx, by, bz = shaped(bearing_flute, bearing_tilt)
+    bearing = np.stack([bx, by, np.broadcast_to(bz, bx.shape)], axis=-1).reshape(-1, 3)
+    x, y, z = shaped(flute, rim_tilt)
     rows = len(profile)
     verts = np.stack([x, y, np.broadcast_to(z, x.shape)], axis=-1).reshape(-1, 3)
     verts = np.concatenate([verts, [[0, 0, T], [0, 0, 0.0015]]])
@@ -453,7 +462,7 @@ def build_dish(rng, noise):
     obj = link(bpy.data.objects.new("dish", mesh))
     obj.data.materials.append(dish_material())
     # The inside, for setting the berries down on it.
-    return obj, verts[: len(inner) * around]
+    return obj, bearing[: len(inner) * around]
 
 
 # ---------------------------------------------------------------- the berries
@@ -647,6 +656,10 @@ def skin_wear(berry, s, phi, noise, var):
     return np.clip(w, 0, 1)
 
 
+# What each berry's skin bears on, in its own frame, by name.
+BEARING = {}
+
+
 def build_berry(name, berry, rng, noise, mats, half=False):
     rows, cols = 130, 260
     s = np.linspace(0, 1, rows)
@@ -662,6 +675,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     seed_s = np.array([q[0] for q in seeds])
     seed_phi = np.array([q[1] for q in seeds])
     seed_size = np.array([q[2] for q in seeds])
+    first_draft = (seed_s, seed_phi, seed_size)
     # Seeds grow unevenly: some stand further apart, some are smaller or
     # larger than their neighbours, a few have fallen out of their pits.
     r_seed = np.maximum(berry.radius(seed_s, seed_phi), 2 * MM)
@@ -673,29 +687,38 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     before_scatter, _, _ = surface_frame(berry, np.array([q[3] for q in seeds]),
                                          np.array([q[4] for q in seeds]))
 
-    # Pits: every point of the skin sinks towards the seed nearest to it.
-    tree = KDTree(len(seed_p))
-    for i, q in enumerate(seed_p):
-        tree.insert(q, i)
-    tree.balance()
-    nearest = np.empty(len(pts))
-    which = np.empty(len(pts), dtype=np.int64)
-    for i, q in enumerate(pts):
-        _, j, d = tree.find(q)
-        nearest[i], which[i] = d, j
-    normals = np.zeros_like(pts)
     _, vn, _ = surface_frame(berry, S.ravel(), P.ravel())
-    normals[:] = vn
-    # Pits about as wide as a seed is long: the skin dips towards each seed
-    # and the rim around it catches the light.
-    pit_w = spacing * 0.33 * seed_size[which]
-    depth = 0.3 * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
-        (1 - smoothstep(0.9, 0.97, S.ravel()))
-    pts = pts - normals * (depth * np.exp(-(nearest / pit_w) ** 2))[:, None]
-
-    # Poles: close the tip and the cap with one vertex each.
-    verts = np.concatenate([pts, berry.surface(np.array([0.0]), np.array([0.0])),
+    poles = np.concatenate([berry.surface(np.array([0.0]), np.array([0.0])),
                             berry.surface(np.array([1.0]), np.array([0.0]))])
+
+    def pitted(seed_p, seed_size):
+        """The skin with pits: every point sinks towards the seed nearest
+        to it. Pits about as wide as a seed is long: the skin dips towards
+        each seed and the rim around it catches the light."""
+        tree = KDTree(len(seed_p))
+        for i, q in enumerate(seed_p):
+            tree.insert(q, i)
+        tree.balance()
+        nearest = np.empty(len(pts))
+        which = np.empty(len(pts), dtype=np.int64)
+        for i, q in enumerate(pts):
+            _, j, d = tree.find(q)
+            nearest[i], which[i] = d, j
+        pit_w = spacing * 0.33 * seed_size[which]
+        depth = 0.3 * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
+            (1 - smoothstep(0.9, 0.97, S.ravel()))
+        return pts - vn * (depth * np.exp(-(nearest / pit_w) ** 2))[:, None], nearest, pit_w
+
+    # A whole berry came to rest on the skin of its first draft, before its
+    # seeds were moved about: they change its surface by a tenth of a
+    # millimetre, and where the berries lie stays as it was.
+    if not half:
+        first_p, _, _ = surface_frame(berry, first_draft[0], first_draft[1])
+        BEARING[name] = np.concatenate([pitted(first_p, first_draft[2])[0], poles])
+    pitted_pts, nearest, pit_w = pitted(seed_p, seed_size)
+    verts = np.concatenate([pitted_pts, poles])
+    if half:
+        BEARING[name] = verts
     tip, cap = len(pts), len(pts) + 1
     faces = list(grid_faces(rows, cols, wrap=True))
     for c in range(cols):
@@ -1219,15 +1242,17 @@ def world_points(obj):
     return co @ m[:3, :3].T + m[:3, 3]
 
 
+def bearing_points(skin):
+    m = np.array(skin.matrix_world)
+    return BEARING[skin.name] @ m[:3, :3].T + m[:3, 3]
+
+
 def settle(skin, rot, centre, x, y, heights, rng, tries=14):
     """Of a few ways the berry could come down at (x, y), the one that leaves
     it lowest: a berry let go rolls off a rim or a neighbour's shoulder
     until it lies, so none is left standing on its tip or balanced on an
     edge."""
-    mesh = skin.data
-    co = np.empty(len(mesh.vertices) * 3)
-    mesh.vertices.foreach_get("co", co)
-    co = co.reshape(-1, 3)[::7] - np.array(centre)
+    co = BEARING[skin.name][::7] - np.array(centre)
     best, best_z = rot, None
     for k in range(tries):
         if k == 0:
@@ -1312,9 +1337,11 @@ def arrange(rng, noise, mats, heights):
     spots = [spots[i] for i in np.argsort([-(x * x + y * y) for _, x, y in spots])]
     # A second layer over the middle, so the berries lie in a heap.
     on_top = [("dish", 0.03 * np.cos(a), 0.03 * np.sin(a)) for a in (0.9, 3.0, 5.1)]
-    table_spots = [("table", 0.135, -0.115), ("table", -0.155, -0.095)]
+    # Two that were left out of the dish lie where they were put down, in
+    # front of it, not at the frame's edges: one whole, one cut.
+    table_spots = [("table", -0.092, -0.105)]
     half_spots = [("half", 0.03, -0.05), ("half", -0.042, -0.038), ("half", 0.066, 0.006),
-                  ("half", 0.15, -0.045)]
+                  ("half", 0.1, -0.112)]
     order = spots + on_top + half_spots + table_spots
     objects, skins = [], []
     for index, (where, x, y) in enumerate(order):
@@ -1350,11 +1377,11 @@ def arrange(rng, noise, mats, heights):
             p.matrix_world = Matrix.Translation(Vector((x, y, 0.3))) @ rot @ Matrix.Translation(-centre)
         bpy.context.view_layer.update()
         # The skin alone bears and is borne: sepals and stems give way.
-        fall = heights.drop(world_points(parts[0])) + 0.4 * MM  # settle into what bears it
+        fall = heights.drop(bearing_points(parts[0])) + 0.4 * MM  # settle into what bears it
         for p in parts:
             p.location.z -= fall
         bpy.context.view_layer.update()
-        heights.add(world_points(parts[0]))
+        heights.add(bearing_points(parts[0]))
         objects.extend(parts)
         if not half:
             skins.append(parts[0])
@@ -1458,6 +1485,30 @@ def build_compositor(scene):
     links.new(glare.outputs["Image"], mix.inputs[1])
     links.new(fade.outputs["Value"], mix.inputs[2])
     links.new(mix.outputs["Image"], out.inputs["Image"])
+    # What the surfaces are, beside the light they send: their colour, their
+    # facing and their distance, for telling the renderer's grain from
+    # the picture's detail.
+    layer = scene.view_layers[0]
+    layer.use_pass_normal = True
+    layer.use_pass_z = True
+    layer.use_pass_diffuse_color = True
+    layer.use_pass_glossy_color = True
+    colours = tree.nodes.new("CompositorNodeMixRGB")
+    colours.blend_type = "ADD"
+    colours.use_clamp = False
+    colours.inputs["Fac"].default_value = 1.0
+    links.new(rl.outputs["DiffCol"], colours.inputs[1])
+    links.new(rl.outputs["GlossCol"], colours.inputs[2])
+    guides = tree.nodes.new("CompositorNodeOutputFile")
+    guides.format.file_format = "OPEN_EXR"
+    guides.format.color_depth = "32"
+    guides.format.color_mode = "RGB"
+    guides.file_slots.clear()
+    for slot, socket in (("albedo", colours.outputs["Image"]), ("normal", rl.outputs["Normal"]),
+                         ("depth", rl.outputs["Depth"])):
+        guides.file_slots.new(slot)
+        links.new(socket, guides.inputs[slot])
+    return guides
 
 
 def configure(scene, args):
@@ -1557,14 +1608,66 @@ def resample(channel, x, y):
     return a * (1 - fy) + b * fy
 
 
-def develop(scene, linear_path, out_path, args):
-    """What the lens and the sensor do to the light the renderer computed,
-    in linear light, then the tone curve: the 16-bit PNG at out_path."""
-    src = bpy.data.images.load(linear_path)
+def load_linear(path):
+    src = bpy.data.images.load(path)
     w, h = src.size
     px = np.empty(w * h * 4, dtype=np.float32)
     src.pixels.foreach_get(px)
-    rgb = px.reshape(h, w, 4)[..., :3].astype(np.float64)
+    return px.reshape(h, w, 4)[..., :3].astype(np.float64)
+
+
+def shifted(a, dy, dx):
+    """a moved by (dy, dx) pixels, the edges continued."""
+    h, w = a.shape[:2]
+    ys = np.clip(np.arange(h) + dy, 0, h - 1)
+    xs = np.clip(np.arange(w) + dx, 0, w - 1)
+    return a[ys][:, xs]
+
+
+def remove_grain(rgb, albedo, normal, depth, passes=5):
+    """The renderer's sampling grain taken out of the light, the picture's
+    detail kept: the light divided by the surfaces' colour is smoothed
+    (an edge-avoiding a-trous filter), between pixels of the same surface
+    (same facing, distance and colour) whose light is alike within the
+    grain's own spread, and multiplied by the colour again."""
+    albedo = np.clip(albedo, 0, None)
+    base = np.maximum(albedo, 0.03)
+    light = rgb / base
+    lum = lambda a: a @ np.array([0.2126, 0.7152, 0.0722])
+    # The grain's spread, from how far each pixel stands off its neighbours.
+    lm = lum(light)
+    grain = np.sqrt(gauss_blur((lm - gauss_blur(lm, 1.0)) ** 2, 2.0)) * 1.6 + 1e-4
+    z = np.where(np.isfinite(depth[..., 0]), depth[..., 0], 1e3)
+    kernel = np.array([1, 4, 6, 4, 1]) / 16.0
+    for p in range(passes):
+        step_px = 2 ** p
+        total = np.zeros_like(light)
+        weight = np.zeros(light.shape[:2])
+        lm = lum(light)
+        for i, ky in enumerate(kernel):
+            for j, kx in enumerate(kernel):
+                dy, dx = (i - 2) * step_px, (j - 2) * step_px
+                ln = shifted(light, dy, dx)
+                wgt = ky * kx * np.exp(
+                    -np.sum((shifted(normal, dy, dx) - normal) ** 2, axis=-1) / 0.05 -
+                    np.abs(shifted(z, dy, dx) - z) / (0.01 * z) -
+                    np.sum((shifted(albedo, dy, dx) - albedo) ** 2, axis=-1) / 0.002 -
+                    (lum(ln) - lm) ** 2 / (2 * grain ** 2))
+                total += wgt[..., None] * ln
+                weight += wgt
+        light = total / weight[..., None]
+        grain = grain * 0.55
+    return light * base
+
+
+def develop(scene, linear_path, guide_paths, out_path, args):
+    """What the lens and the sensor do to the light the renderer computed,
+    in linear light, then the tone curve: the 16-bit PNG at out_path."""
+    rgb = load_linear(linear_path)
+    h, w = rgb.shape[:2]
+    g = {k: load_linear(v) for k, v in guide_paths.items()}
+    rgb = remove_grain(rgb, g["albedo"], g["normal"], g["depth"])
+    step("grain removed")
     # Pixel positions in the whole frame (rows from the bottom), so a crop
     # gets the corners' faults where the whole picture has them.
     x0, y0 = (args.border[0], args.border[1]) if args.border else (0.0, 0.0)
@@ -1630,19 +1733,21 @@ def main():
     step("berries")
     build_room()
     build_camera(focus_z=0.07)
-    build_compositor(scene)
+    guides = build_compositor(scene)
     # Cycles renders into linear light, denoised; the camera's own faults
     # (lens softness, lateral colour, the sensor's noise) are then added in
     # linear light, and only then does the picture go through the tone curve.
     with tempfile.TemporaryDirectory() as work:
         linear = os.path.join(work, "linear.exr")
+        guides.base_path = work
         scene.render.filepath = linear
         scene.render.image_settings.file_format = "OPEN_EXR"
         scene.render.image_settings.color_depth = "32"
         scene.render.image_settings.exr_codec = "ZIP"
         bpy.ops.render.render(write_still=True)
         step("rendered")
-        develop(scene, linear, args.out, args)
+        develop(scene, linear, {k: os.path.join(work, f"{k}{scene.frame_current:04d}")
+                                for k in ("albedo", "normal", "depth")}, args.out, args)
     step("developed")
 
 
