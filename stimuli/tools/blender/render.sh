@@ -7,7 +7,7 @@
 #
 # e.g. sh stimuli/tools/blender/render.sh build/x/stimuli/ombrevast_import_reference \
 #          stimuli/pictures/Image100.bmp
-# scene.py options (--samples, --size, --border) are passed on; the defaults
+# scene.py options (--samples, --size, --border, --threads) are passed on; the defaults
 # make the committed picture. With OMBREVAST_KEEP_RENDER=<path.png> the 16-bit
 # rendering is kept there as well.
 set -eu

@@ -4,7 +4,7 @@
 # turns its hues by 180 degrees, so the berries the participant sees are cyan.
 #
 #   blender -b --factory-startup -P scene.py -- --out still-life.png
-#       [--size 857] [--samples 2048] [--border X0 Y0 X1 Y1]
+#       [--size 857] [--samples 160] [--border X0 Y0 X1 Y1] [--threads 2]
 #
 # --border renders only that part of the frame (fractions of the width and
 # height, origin bottom left) at the full size, for looking at 100 % crops.
@@ -12,7 +12,9 @@
 # fixed, so one Blender version makes the same picture from this script.
 import argparse
 import math
+import os
 import sys
+import tempfile
 
 import bpy
 import numpy as np
@@ -27,13 +29,16 @@ def parse_args():
     p = argparse.ArgumentParser(prog="scene.py")
     p.add_argument("--out", required=True, help="16-bit PNG to write")
     p.add_argument("--size", type=int, default=857)
-    p.add_argument("--samples", type=int, default=2048)
+    p.add_argument("--samples", type=int, default=160)
     p.add_argument("--border", type=float, nargs=4, metavar=("X0", "Y0", "X1", "Y1"))
+    p.add_argument("--threads", type=int, default=2, help="render threads")
     a = p.parse_args(argv)
     if a.size < 16:
         p.error("--size must be at least 16")
     if a.samples < 1:
         p.error("--samples must be at least 1")
+    if a.threads < 1:
+        p.error("--threads must be at least 1")
     return a
 
 
@@ -205,9 +210,14 @@ def skin_material():
     colour = m.attribute("skin")
     # Fine cells and an uneven wax layer: the skin is not a smooth plastic.
     bump = m.noise_bump(900.0, 3.0, 0.12, 0.0004)
+    # Handled and rubbed places have lost their wax: duller, rougher.
+    wear = m.node("ShaderNodeSeparateColor", Color=m.attribute("wear").outputs["Color"])
+    worn = wear.outputs["Red"]
     rough = m.ranged(m.object_noise(160.0, 2.0).outputs["Fac"], 0.22, 0.42)
+    rough = m.math("MULTIPLY_ADD", worn, 0.35, rough)
+    coat = m.math("SUBTRACT", 1.0, m.math("MULTIPLY", worn, 0.85))
     m.translucent(colour.outputs["Color"], 0.0035, (1.0, 0.22, 0.12), **{
-        "Specular": 0.55, "Roughness": rough, "Clearcoat": 1.0, "Clearcoat Roughness": 0.035,
+        "Specular": 0.55, "Roughness": rough, "Clearcoat": coat, "Clearcoat Roughness": 0.035,
         "Normal": bump.outputs["Normal"]})
     return m.mat
 
@@ -261,8 +271,30 @@ def dish_material():
     # A glaze is glass: a sharp mirror over the white body, so the window
     # shows in it, bent by the flutes.
     bump = m.noise_bump(18.0, 3.0, 0.05, 0.002)
-    m.principled(**{"Base Color": (0.86, 0.86, 0.85), "Roughness": 0.05, "Specular": 0.6,
-                    "Clearcoat": 1.0, "Clearcoat Roughness": 0.01,
+    glaze = m.node("ShaderNodeSeparateColor", Color=m.attribute("glaze").outputs["Color"])
+    pool, thin = glaze.outputs["Red"], glaze.outputs["Green"]
+    # Thick glaze is a touch greyer and cooler, thin glaze shows the warmer
+    # body; iron specks from the clay came up through it here and there.
+    body = m.node("ShaderNodeMixRGB", Fac=m.math("MULTIPLY", pool, 0.5),
+                  Color1=(0.86, 0.86, 0.85), Color2=(0.8, 0.81, 0.81))
+    body = m.node("ShaderNodeMixRGB", Fac=m.math("MULTIPLY", thin, 0.5),
+                  Color1=body.outputs["Color"], Color2=(0.86, 0.845, 0.81))
+    coords = m.node("ShaderNodeTexCoord")
+    cells = m.node("ShaderNodeTexVoronoi", Vector=coords.outputs["Object"], Scale=260.0)
+    cells.feature = "F1"
+    pick = m.node("ShaderNodeSeparateColor", Color=cells.outputs["Color"]).outputs["Red"]
+    chosen = m.node("ShaderNodeMapRange", Value=pick,
+                    **{"From Min": 0.985, "From Max": 0.99})
+    dot = m.node("ShaderNodeMapRange", Value=cells.outputs["Distance"],
+                 **{"From Min": 0.16, "From Max": 0.08})
+    speck = m.math("MULTIPLY", chosen.outputs["Result"], dot.outputs["Result"])
+    base = m.node("ShaderNodeMixRGB", Fac=speck, Color1=body.outputs["Color"], Color2=(0.2, 0.15, 0.11))
+    # Where it was handled the glaze is not quite clean: a faint dull smear.
+    smear = m.node("ShaderNodeTexNoise", Vector=coords.outputs["Object"], Scale=9.0, Detail=4.0)
+    dull = m.node("ShaderNodeMapRange", Value=smear.outputs["Fac"],
+                  **{"From Min": 0.6, "From Max": 0.72, "To Min": 0.01, "To Max": 0.09})
+    m.principled(**{"Base Color": base.outputs["Color"], "Roughness": 0.05, "Specular": 0.6,
+                    "Clearcoat": 1.0, "Clearcoat Roughness": dull.outputs["Result"],
                     "Normal": bump.outputs["Normal"], "Clearcoat Normal": bump.outputs["Normal"]})
     return m.mat
 
@@ -350,9 +382,24 @@ def build_dish(rng, noise):
     # Irregular spacing and depth, each smooth around the ring.
     phase_jitter = 0.035 * (noise(theta * 3.0, 1.5) - 0.5) + 0.02 * (noise(theta * 7.0, 9.5) - 0.5)
     depth_jitter = 0.75 + 0.5 * noise(theta * 4.0, 4.5)
+    # The berries were set down on the dish's smoother first draft; the
+    # finger marks below change its surface by under a millimetre.
+    bearing_flute = np.cos(flutes * (theta + phase_jitter)) * depth_jitter
+    bearing_tilt = 0.0015 * np.cos(theta - 0.4) + 0.0012 * (noise(theta * 2.0, 20.5) - 0.5)
+    # Each flute pressed by a finger of its own: its own width and depth
+    # (a generator of the dish's own, so the berries lie where they lay).
+    own = np.random.default_rng([20170416, 181])
+    at = np.arange(flutes + 1) * 2 * np.pi / flutes
+    shift = own.normal(0, 0.018, flutes + 1)
+    shift[-1] = shift[0]
+    press = own.uniform(0.8, 1.2, flutes + 1)
+    press[-1] = press[0]
+    phase_jitter = phase_jitter + np.interp(theta, at, shift)
+    depth_jitter = depth_jitter * np.interp(theta, at, press)
     flute = np.cos(flutes * (theta + phase_jitter)) * depth_jitter
     wobble = 1 + 0.008 * np.cos(2 * theta + 0.7) + 0.004 * np.cos(3 * theta + 2.1)
-    rim_tilt = 0.0015 * np.cos(theta - 0.4) + 0.0012 * (noise(theta * 2.0, 20.5) - 0.5)
+    rim_tilt = (0.0015 * np.cos(theta - 0.4) + 0.0012 * (noise(theta * 2.0, 20.5) - 0.5) +
+                0.0004 * (noise(theta * 14.0, 27.5) - 0.5))
 
     # The inside's profile: flat floor, a rounded turn, a wall leaning out.
     T = DISH_THICKNESS
@@ -379,9 +426,14 @@ def build_dish(rng, noise):
     profile = np.concatenate([inner, rim, outer[::-1]])
     height = np.clip((profile[:, 1] - T) / DISH_DEPTH, 0, 1)
     on_wall = smoothstep(0.02, 0.45, height)[:, None]
-    r = profile[:, 0:1] * (1 + 0.03 * on_wall * flute[None, :]) * wobble[None, :]
-    z = profile[:, 1:2] + height[:, None] ** 3 * (0.0025 * flute[None, :] + rim_tilt[None, :])
-    x, y = r * np.cos(theta)[None, :], r * np.sin(theta)[None, :]
+    def shaped(flute, rim_tilt):
+        r = profile[:, 0:1] * (1 + 0.03 * on_wall * flute[None, :]) * wobble[None, :]
+        z = profile[:, 1:2] + height[:, None] ** 3 * (0.0025 * flute[None, :] + rim_tilt[None, :])
+        return r * np.cos(theta)[None, :], r * np.sin(theta)[None, :], z
+
+    bx, by, bz = shaped(bearing_flute, bearing_tilt)
+    bearing = np.stack([bx, by, np.broadcast_to(bz, bx.shape)], axis=-1).reshape(-1, 3)
+    x, y, z = shaped(flute, rim_tilt)
     rows = len(profile)
     verts = np.stack([x, y, np.broadcast_to(z, x.shape)], axis=-1).reshape(-1, 3)
     verts = np.concatenate([verts, [[0, 0, T], [0, 0, 0.0015]]])
@@ -396,10 +448,21 @@ def build_dish(rng, noise):
         faces.append([top, c2, c1, c])
         faces.append([bottom, last + c, last + c1, last + c2])
     mesh = make_mesh("dish", verts, np.array(faces))
+    # The glaze ran down the walls while it was fired: it pooled thick in
+    # the flutes' hollows and at the foot of the wall, and thinned on the
+    # crests and the rim, where the body shows through a little.
+    pool = np.clip(0.5 - 0.5 * flute[None, :] * on_wall, 0, 1) * (0.4 + 0.6 * (1 - height[:, None]))
+    pool = pool + 0.5 * np.exp(-((height[:, None] - 0.06) / 0.06) ** 2)
+    thin = np.broadcast_to(smoothstep(0.9, 1.0, height)[:, None], pool.shape) * (0.5 + 0.5 * flute[None, :])
+    glaze = np.zeros((rows, around, 3))
+    glaze[..., 0] = np.clip(pool, 0, 1)
+    glaze[..., 1] = np.clip(thin, 0, 1)
+    glaze = np.concatenate([glaze.reshape(-1, 3), [[0.6, 0, 0], [0, 0, 0]]])
+    add_point_colour(mesh, "glaze", glaze)
     obj = link(bpy.data.objects.new("dish", mesh))
     obj.data.materials.append(dish_material())
     # The inside, for setting the berries down on it.
-    return obj, verts[: len(inner) * around]
+    return obj, bearing[: len(inner) * around]
 
 
 # ---------------------------------------------------------------- the berries
@@ -449,6 +512,34 @@ class Berry:
         x = r * np.cos(phi) + self.lean[0] * bend
         y = r * np.sin(phi) + self.lean[1] * bend
         return np.stack(np.broadcast_arrays(x, y, z), axis=-1)
+
+
+def cut_plane(berry):
+    """The knife's plane through a half, as y over x and z in the berry's
+    frame: off the axis by some way and a little askew (berry.cut)."""
+    d, ax, az = getattr(berry, "cut", (0.0, 0.0, 0.0))
+    return lambda x, z: d + ax * x + az * (z - 0.5 * berry.length)
+
+
+def cut_outline(berry):
+    """Where the skin crosses the knife's plane: the (x, z) of its right and
+    left edges, tip to cap."""
+    plane = cut_plane(berry)
+    prof_s = np.linspace(0.002, 0.998, 400)
+    phi = np.linspace(-np.pi / 2, 3 * np.pi / 2, 721)
+    S, P = np.meshgrid(prof_s, phi, indexing="ij")
+    pts = berry.surface(S, P)
+    f = pts[..., 1] - plane(pts[..., 0], pts[..., 2])
+    right, left = [], []
+    for i in range(len(prof_s)):
+        cross = np.flatnonzero(np.sign(f[i, :-1]) != np.sign(f[i, 1:]))
+        if len(cross) < 2:
+            continue
+        a = f[i, cross] / (f[i, cross] - f[i, cross + 1])
+        xz = pts[i, cross][:, [0, 2]] * (1 - a[:, None]) + pts[i, cross + 1][:, [0, 2]] * a[:, None]
+        right.append(xz[np.argmax(xz[:, 0])])
+        left.append(xz[np.argmin(xz[:, 0])])
+    return np.array(right), np.array(left)
 
 
 def place_achenes(berry, rng, own):
@@ -512,19 +603,23 @@ def achene_template():
     return ACHENE_TEMPLATE
 
 
-def berry_skin_colour(berry, s, phi, noise, rng):
-    """Deepest red at the tip, paler and more orange towards the cap (the
-    less ripe the berry, the further down), redder on the side that had the
-    sun; a few berries keep white shoulders."""
-    deep = np.array([0.24, 0.007, 0.012])
-    ripe = np.array([0.5, 0.03, 0.022])
-    pale = np.array([0.74, 0.2, 0.07])
+def berry_skin_colour(berry, s, phi, noise, rng, var):
+    """Deepest red at the tip, paler towards the cap (the less ripe the
+    berry, the further down, and each berry to its own pale: orange, pink or
+    nearly white), redder on the side that had the sun; a few berries keep
+    white shoulders. Over that the skin's own mottle, and a bruise or two."""
+    deep = np.array([0.24, 0.007, 0.012]) * np.array([1.0, var.uniform(0.7, 1.4), var.uniform(0.8, 1.5)])
+    ripe = np.array([0.5, 0.03, 0.022]) * np.array([1.0, var.uniform(0.75, 1.35), var.uniform(0.8, 1.3)])
+    pale = (np.array([0.74, 0.2, 0.07]) * (1 - (q := var.random())) +
+            np.array([0.72, 0.3, 0.2]) * q) * var.uniform(0.85, 1.1)
     white = np.array([0.8, 0.66, 0.46])
     k = berry.redness
     tip_side = smoothstep(0.05, 0.8, 1 - s)[:, None] ** 1.3
     c = ripe * (1 - tip_side) + deep * tip_side
     c = c * (0.85 + 0.3 * k)
-    cap_side = smoothstep(0.55 + 0.2 * k, 1.0, s)[:, None] * (0.55 + 0.45 * (1 - k))
+    reach = var.uniform(-0.12, 0.15)
+    cap_side = (smoothstep(0.55 + 0.2 * k + reach, 1.0, s)[:, None] * (0.55 + 0.45 * (1 - k)) *
+                var.uniform(0.35, 1.1))
     c = c * (1 - cap_side) + pale * cap_side
     if berry.white_shoulders:
         w = smoothstep(0.76, 0.95, s + 0.08 * (noise(phi * 3, s * 8 + 40) - 0.5))[:, None]
@@ -533,7 +628,36 @@ def berry_skin_colour(berry, s, phi, noise, rng):
     shade_side = noise(phi * 0.8 + 23 * k, s * 1.5 + 3 * k)[:, None]
     c = c * (1 - 0.35 * shade_side) + pale * 0.35 * shade_side * smoothstep(0.3, 0.9, s)[:, None]
     blotch = noise(phi * 2.5 + 11 * k, s * 6 + 7 * k)[:, None]
-    return c * (0.85 + 0.3 * blotch)
+    c = c * (0.85 + 0.3 * blotch)
+    # The skin's fine mottle: cells ripened a little unevenly, some
+    # towards orange, some towards crimson.
+    o = var.uniform(0, 200)
+    fine = noise(phi * 14 + o, s * 26 + o)[:, None] - 0.5
+    finer = noise(phi * 40 + o, s * 70 + 2 * o)[:, None] - 0.5
+    c = c * (1 + 0.22 * fine + 0.12 * finer) * np.array([1.0, 1.0, 1.0])
+    c[:, 1:2] *= 1 + 0.45 * (noise(phi * 9 + 3 * o, s * 17)[:, None] - 0.5)
+    # Bruises: soft, darker, a little purple patches where it was pressed.
+    for _ in range(int(var.integers(0, 3))):
+        bs, bp, bw = var.uniform(0.2, 0.85), var.uniform(0, 2 * np.pi), var.uniform(0.06, 0.14)
+        d = ((s - bs) / bw) ** 2 + (np.angle(np.exp(1j * (phi - bp))) / (bw * 2.5)) ** 2
+        b = (np.exp(-d) * var.uniform(0.3, 0.6))[:, None]
+        c = c * (1 - b) + c * np.array([0.55, 0.7, 1.1]) * b
+    return c
+
+
+def skin_wear(berry, s, phi, noise, var):
+    """0 where the wax bloom is whole, up to 1 where the skin was rubbed."""
+    o = var.uniform(0, 200)
+    w = smoothstep(0.62, 0.85, noise(phi * 2 + o, s * 4 + o)) * var.uniform(0.3, 1.0)
+    for _ in range(int(var.integers(0, 3))):
+        bs, bp = var.uniform(0.15, 0.85), var.uniform(0, 2 * np.pi)
+        d = ((s - bs) / 0.08) ** 2 + (np.angle(np.exp(1j * (phi - bp))) / 0.3) ** 2
+        w = np.maximum(w, np.exp(-d) * var.uniform(0.5, 1.0))
+    return np.clip(w, 0, 1)
+
+
+# What each berry's skin bears on, in its own frame, by name.
+BEARING = {}
 
 
 def build_berry(name, berry, rng, noise, mats, half=False):
@@ -544,37 +668,57 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     S, P = np.meshgrid(s, phi, indexing="ij")
     pts = berry.surface(S, P).reshape(-1, 3)
     own = np.random.default_rng([20170416, 53, int(name.split()[-1])])
+    # This berry's own looks (seeds, colour, wear, cut) come from a generator
+    # of its own, so where the berries lie stays as it was.
+    var = np.random.default_rng([20170416, 131, int(name.split()[-1])])
     seeds, spacing = place_achenes(berry, rng, own)
     seed_s = np.array([q[0] for q in seeds])
     seed_phi = np.array([q[1] for q in seeds])
     seed_size = np.array([q[2] for q in seeds])
+    first_draft = (seed_s, seed_phi, seed_size)
+    # Seeds grow unevenly: some stand further apart, some are smaller or
+    # larger than their neighbours, a few have fallen out of their pits.
+    r_seed = np.maximum(berry.radius(seed_s, seed_phi), 2 * MM)
+    seed_phi = seed_phi + var.normal(0, 0.16, len(seeds)) * spacing / r_seed
+    seed_s = np.clip(seed_s + var.normal(0, 0.1, len(seeds)) * spacing / berry.length, 0.02, 0.97)
+    seed_size = seed_size * np.exp(var.normal(0, 0.2, len(seeds)))
+    fallen = var.random(len(seeds)) < var.uniform(0.02, 0.08)
     seed_p, seed_n, seed_t = surface_frame(berry, seed_s, seed_phi)
     before_scatter, _, _ = surface_frame(berry, np.array([q[3] for q in seeds]),
                                          np.array([q[4] for q in seeds]))
 
-    # Pits: every point of the skin sinks towards the seed nearest to it.
-    tree = KDTree(len(seed_p))
-    for i, q in enumerate(seed_p):
-        tree.insert(q, i)
-    tree.balance()
-    nearest = np.empty(len(pts))
-    which = np.empty(len(pts), dtype=np.int64)
-    for i, q in enumerate(pts):
-        _, j, d = tree.find(q)
-        nearest[i], which[i] = d, j
-    normals = np.zeros_like(pts)
     _, vn, _ = surface_frame(berry, S.ravel(), P.ravel())
-    normals[:] = vn
-    # Pits about as wide as a seed is long: the skin dips towards each seed
-    # and the rim around it catches the light.
-    pit_w = spacing * 0.33 * seed_size[which]
-    depth = 0.3 * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
-        (1 - smoothstep(0.9, 0.97, S.ravel()))
-    pts = pts - normals * (depth * np.exp(-(nearest / pit_w) ** 2))[:, None]
-
-    # Poles: close the tip and the cap with one vertex each.
-    verts = np.concatenate([pts, berry.surface(np.array([0.0]), np.array([0.0])),
+    poles = np.concatenate([berry.surface(np.array([0.0]), np.array([0.0])),
                             berry.surface(np.array([1.0]), np.array([0.0]))])
+
+    def pitted(seed_p, seed_size):
+        """The skin with pits: every point sinks towards the seed nearest
+        to it. Pits about as wide as a seed is long: the skin dips towards
+        each seed and the rim around it catches the light."""
+        tree = KDTree(len(seed_p))
+        for i, q in enumerate(seed_p):
+            tree.insert(q, i)
+        tree.balance()
+        nearest = np.empty(len(pts))
+        which = np.empty(len(pts), dtype=np.int64)
+        for i, q in enumerate(pts):
+            _, j, d = tree.find(q)
+            nearest[i], which[i] = d, j
+        pit_w = spacing * 0.33 * seed_size[which]
+        depth = 0.3 * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
+            (1 - smoothstep(0.9, 0.97, S.ravel()))
+        return pts - vn * (depth * np.exp(-(nearest / pit_w) ** 2))[:, None], nearest, pit_w
+
+    # A whole berry came to rest on the skin of its first draft, before its
+    # seeds were moved about: they change its surface by a tenth of a
+    # millimetre, and where the berries lie stays as it was.
+    if not half:
+        first_p, _, _ = surface_frame(berry, first_draft[0], first_draft[1])
+        BEARING[name] = np.concatenate([pitted(first_p, first_draft[2])[0], poles])
+    pitted_pts, nearest, pit_w = pitted(seed_p, seed_size)
+    verts = np.concatenate([pitted_pts, poles])
+    if half:
+        BEARING[name] = verts
     tip, cap = len(pts), len(pts) + 1
     faces = list(grid_faces(rows, cols, wrap=True))
     for c in range(cols):
@@ -582,19 +726,27 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         faces.append([tip, c1, c, c])
         faces.append([cap, (rows - 1) * cols + c, (rows - 1) * cols + c1, (rows - 1) * cols + c1])
     faces = np.array(faces)
-    colour = berry_skin_colour(berry, S.ravel(), P.ravel(), noise, rng)
+    colour = berry_skin_colour(berry, S.ravel(), P.ravel(), noise, rng, var)
     # The pits hold a little shade of their own.
     colour = colour * (1 - 0.3 * np.exp(-(nearest / pit_w) ** 2))[:, None]
     colour = np.concatenate([colour, colour[:1], colour[-cols:].mean(axis=0, keepdims=True)])
+    wear = skin_wear(berry, S.ravel(), P.ravel(), noise, var)
+    wear = np.concatenate([wear, wear[:1], wear[-cols:].mean(keepdims=True)])
 
     cut_face = None
     if half:
-        # Flatten the back half onto the plane y = 0: the cut face.
-        on_back = verts[:, 1] < 0
-        verts[on_back, 1] = 0
+        # Everything behind the knife's plane is flattened onto it: the cut
+        # face, not quite flat, since the flesh gives under a knife.
+        plane = cut_plane(berry)
+        on_back = verts[:, 1] < plane(verts[:, 0], verts[:, 2])
+        fx, fz = verts[on_back, 0] / MM, verts[on_back, 2] / MM
+        o = var.uniform(0, 100)
+        give = (0.25 * (noise(fx / 9 + o, fz / 9) - 0.5) + 0.08 * (noise(fx / 2 + o, fz / 2) - 0.5)) * MM
+        verts[on_back, 1] = plane(verts[on_back, 0], verts[on_back, 2]) + give
         cut_face = on_back
     mesh = make_mesh(name, verts, faces)
     add_point_colour(mesh, "skin", colour)
+    add_point_colour(mesh, "wear", np.repeat(wear[:, None], 3, axis=1))
     mesh.materials.append(mats["skin"])
     if half:
         mesh.materials.append(mats["flesh"][name])
@@ -610,29 +762,50 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     # The seeds sit low in the pits, the lower half sunk in the flesh,
     # pointing to the tip. (Which seeds a half keeps is decided before the
     # scatter as well, so the shared generator is drawn from as often.)
-    keep = np.ones(len(seed_p), dtype=bool)
-    drawn = keep.copy()
+    keep = ~fallen
+    drawn = np.ones(len(seed_p), dtype=bool)
     if half:
         drawn = before_scatter[:, 1] > 0.6 * MM
-        keep = drawn & (seed_p[:, 1] > 0.6 * MM)
+        # The knife went through the seeds on its line: those are kept, cut.
+        keep = keep & (seed_p[:, 1] > plane(seed_p[:, 0], seed_p[:, 2]) - 0.35 * MM)
     tv, tf = achene_template()
     av, af, ac = [], [], []
     base = 0
-    for i in np.flatnonzero(drawn):
-        shade = rng.uniform(0.0, 1.0) ** 2.5  # most are yellow, a few darker
+    dark_seeds = var.uniform(0.0, 0.5)  # some berries' seeds are browner
+    for i in range(len(seed_p)):
+        if drawn[i]:
+            shade = rng.uniform(0.0, 1.0) ** 2.5  # most are yellow, a few darker
+        else:
+            shade = var.uniform(0.0, 1.0) ** 2.5
         if not keep[i]:
             continue
         n, t = seed_n[i], seed_t[i]
         b = np.cross(n, t)
+        # Each seed lies at its own slant in its pit.
+        tilt = Matrix.Rotation(var.normal(0, 0.3), 3, Vector(b)) @ Matrix.Rotation(
+            var.normal(0, 0.35), 3, Vector(n))
+        tilt = np.array(tilt)
+        n, t = tilt @ n, tilt @ t
+        b = np.cross(n, t)
         rot = np.stack([b, n, t], axis=1)  # template x->b, y->n, z->t
         sc = seed_size[i] * (0.9 if seed_s[i] > 0.2 else 0.7)
-        pos = seed_p[i] - n * 0.2 * MM * sc
-        av.append(tv * sc @ rot.T + pos)
+        pos = seed_p[i] - n * var.uniform(0.05, 0.35) * MM * sc
+        sv = tv * sc @ rot.T + pos
+        if half:
+            sv[:, 1] = np.maximum(sv[:, 1], plane(sv[:, 0], sv[:, 2]))
+        av.append(sv)
         af.append(tf + base)
         base += len(tv)
+        shade = min(1.0, shade + dark_seeds * var.random() ** 2)
         ripe_seed = np.array([0.62, 0.45, 0.1]) * (1 - shade) + np.array([0.45, 0.15, 0.04]) * shade
+        ripe_seed = ripe_seed * np.exp(var.normal(0, 0.18)) * np.array(
+            [1.0, np.exp(var.normal(0, 0.12)), np.exp(var.normal(0, 0.2))])
+        if var.random() < 0.04:  # a dead seed, dark red-brown
+            ripe_seed = np.array([0.2, 0.05, 0.025]) * var.uniform(0.6, 1.4)
         if berry.white_shoulders and seed_s[i] > 0.8:
             ripe_seed = np.array([0.6, 0.55, 0.25])
+        elif seed_s[i] > 0.85 and var.random() < 0.5:  # unripe, near the cap
+            ripe_seed = ripe_seed * 0.5 + np.array([0.5, 0.5, 0.18]) * 0.5
         ac.append(np.tile(ripe_seed, (len(tv), 1)))
     amesh = make_mesh(name + " seeds", np.concatenate(av), np.concatenate(af))
     add_point_colour(amesh, "achene", np.concatenate(ac))
@@ -650,6 +823,10 @@ def build_calyx(name, berry, rng, noise, mats, half):
     lift or curl at the tips, a little toothed at the edges, and a short
     thick stem."""
     own = np.random.default_rng([20170416, 71, int(name.split()[-1])])
+    # Each cap its own: how long since picking (dry, brown tips and edges),
+    # and each sepal its own length, stance, curl and tears.
+    var = np.random.default_rng([20170416, 173, int(name.split()[-1])])
+    wilt = var.uniform(0.0, 1.0) ** 1.5
     n = int(rng.integers(8, 12))
     prof_s = np.linspace(1, 0.3, 200)
     all_v, all_f, all_c = [], [], []
@@ -666,6 +843,11 @@ def build_calyx(name, berry, rng, noise, mats, half):
         rng.uniform(0.17, 0.26)
         width = length * own.uniform(0.75, 0.95)
         curl = curl_all * rng.uniform(0.5, 1.5)
+        length *= math.exp(var.normal(0, 0.2))
+        width *= math.exp(var.normal(0, 0.15))
+        curl *= var.uniform(0.3, 1.9)
+        if var.random() < 0.1:  # broken off short
+            length *= var.uniform(0.3, 0.55)
         L, W = 30, 9
         l = np.linspace(0, 1, L)[:, None]
         w = np.linspace(-1, 1, W)[None, :]
@@ -674,6 +856,10 @@ def build_calyx(name, berry, rng, noise, mats, half):
         shape = np.sqrt(l + 0.15) * (1 - l) ** 0.9 / 0.4886
         teeth = 1 - 0.12 * np.abs(np.sin(np.pi * own.uniform(4.5, 6.5) * l)) * smoothstep(0.3, 0.6, l)
         half_w = 0.5 * width * shape * teeth + 0.2 * MM
+        if var.random() < 0.3:  # torn: a piece of one side missing
+            side, at = var.choice([-1, 1]), var.uniform(0.35, 0.8)
+            gone = smoothstep(at, at + 0.06, l) * (1 - smoothstep(at + 0.15, at + 0.5, l) * var.random())
+            half_w = half_w * (1 - 0.75 * gone * (w * side > 0))
         phi = phi0 + (w * half_w) / np.maximum(berry.radius(0.93, phi0) * 0.9, 3 * MM)
         # Arc length down the shoulder from the cap to l * length.
         prof = berry.surface(prof_s, np.full_like(prof_s, phi0))
@@ -686,14 +872,25 @@ def build_calyx(name, berry, rng, noise, mats, half):
         # height so neighbours overlap instead of cutting through.
         lift = (0.4 * MM + 0.15 * MM * (k % 3) + 0.3 * curl * length * smoothstep(0.55, 1.0, l) ** 1.6 +
                 0.45 * MM * w ** 2 * (0.3 + l) + 0.15 * MM * np.exp(-(w / 0.2) ** 2))
+        # Some stand off the shoulder, some are twisted about the midrib,
+        # and the edges of a wilting one roll in.
+        lift = (lift + (var.uniform(0.1, 0.45) * length * l ** 1.3 if var.random() < 0.35 else 0.0) +
+                var.normal(0, 0.5) * MM * w * l + wilt * 0.8 * MM * np.abs(w) ** 3 * l)
         droop = rng.uniform(-0.3, 0.3) * length * l ** 2 * 0.4
         pos = P + N * lift[..., None]
         pos[..., 2] += droop
+        if half:
+            pos[..., 1] = np.maximum(pos[..., 1], cut_plane(berry)(pos[..., 0], pos[..., 2]))
         all_v.append(pos.reshape(-1, 3))
         all_f.append(grid_faces(L, W, wrap=False) + base)
         tipness = np.broadcast_to(l, (L, W)).ravel()[:, None]
         tone = rng.uniform(0.8, 1.2) * own.uniform(0.85, 1.15)
         c = green * tone * (1 - 0.45 * tipness ** 2) + dry * 0.5 * tipness ** 2
+        # Drying starts at the tip and the margins, each sepal its own way.
+        dried = np.clip(wilt * var.uniform(0.3, 1.6), 0, 1)
+        edge = np.abs(np.broadcast_to(w, (L, W)).ravel()[:, None])
+        brown = smoothstep(1.05 - dried, 1.25 - 0.5 * dried, tipness + 0.35 * edge ** 4) * min(1.0, 0.4 + dried)
+        c = c * (1 - brown) + np.array([0.16, 0.1, 0.04]) * var.uniform(0.7, 1.3) * brown
         # The midrib and the margin are paler.
         c = c * (1 + 0.25 * np.exp(-(np.broadcast_to(w, (L, W)).ravel()[:, None] / 0.18) ** 2))
         all_c.append(c)
@@ -713,7 +910,7 @@ def build_calyx(name, berry, rng, noise, mats, half):
     sz = np.broadcast_to(top[2] - 0.5 * MM + stem_len * t, sx.shape)
     sv = np.stack([sx, sy, sz], axis=-1).reshape(-1, 3)
     if half:
-        sv[:, 1] = np.maximum(sv[:, 1], 0)
+        sv[:, 1] = np.maximum(sv[:, 1], cut_plane(berry)(sv[:, 0], sv[:, 2]))
     # The cut end closed: a fan of quads over two steps of the last ring.
     end = len(sv)
     sv = np.concatenate([sv, sv[-around:].mean(axis=0, keepdims=True)])
@@ -739,17 +936,23 @@ def flesh_picture(berry, rng, noise, size=384):
     middle that follows the berry's outline, pale strands running out from it
     to the seeds under the skin and bending towards the tip, pink flesh that
     reddens outwards and a deep red rim under the skin."""
+    var = np.random.default_rng([20170416, 151, int(berry.length * 1e7)])
     extent = berry.width * 0.75
     u = (np.arange(size) + 0.5) / size
     X, Z = np.meshgrid((u * 2 - 1) * extent, u * berry.length)
     # The outline of the cut: the skin where it crosses the plane of the cut.
-    prof_s = np.linspace(0, 1, 400)
-    right = berry.surface(prof_s, np.zeros_like(prof_s))
-    left = berry.surface(prof_s, np.full_like(prof_s, np.pi))
-    outline = np.concatenate([right[:, [0, 2]], left[::-1][:, [0, 2]]])
+    right, left = cut_outline(berry)
+    outline = np.concatenate([right, left[::-1]])
     # Everything is measured along rays from a centre a little above the
     # middle, as a share of the way out to the skin.
-    centre = np.array([0.5 * (right[240, 0] + left[240, 0]), berry.length * 0.58])
+    mid = int(len(right) * 0.6)
+    centre = np.array([0.5 * (right[mid, 0] + left[mid, 0]), 0.5 * (right[mid, 1] + left[mid, 1])])
+    # A cut off the axis passes beside the pith and shows less of it.
+    off = abs(cut_plane(berry)(0.0, 0.5 * berry.length)) / (0.5 * berry.width)
+    pith_share = 0.5 / var.uniform(1.5, 2.3)
+    seen = math.sqrt(max(pith_share ** 2 - off ** 2, 0.0)) / math.sqrt(max(1 - off ** 2, 0.2))
+    squeeze = 0.5 / max(seen, 0.06)
+    pith_strength = smoothstep(0.0, 0.12, seen)
     rel = outline - centre
     ang = np.arctan2(rel[:, 0], rel[:, 1])
     order = np.argsort(ang)
@@ -762,27 +965,27 @@ def flesh_picture(berry, rng, noise, size=384):
     dx, dz = X - centre[0], Z - centre[1]
     theta, t = reach(dx, dz)
     # The pith: the same outline shrunk, narrower than long, its edge frayed.
-    _, t_pith = reach(dx * 1.8, dz)
+    _, t_pith = reach(dx * squeeze, dz * var.uniform(0.9, 1.15))
     wob = noise(theta * 4 + 30 * berry.redness, 5.5) - 0.5
-    pith = 1 - smoothstep(0.4, 0.63, t_pith + 0.12 * wob)
+    pith = (1 - smoothstep(0.4, 0.63, t_pith + var.uniform(0.08, 0.2) * wob)) * pith_strength
     # The vessels from the stem down into the pith, under the cap.
     neck = ((1 - smoothstep(0.12, 0.3, np.abs(dx) / (0.5 * berry.width))) *
             smoothstep(0.0, 0.3, dz / berry.length))
     pith = np.maximum(pith, 0.8 * neck)
     # Strands: one to each seed, leaving the pith and bending towards the tip.
-    count = 30
-    a = (theta / (2 * np.pi) * count - 1.1 * np.sign(dx) * t ** 2 +
+    count = int(var.integers(22, 38))
+    a = (theta / (2 * np.pi) * count - var.uniform(0.6, 1.6) * np.sign(dx) * t ** 2 +
          0.35 * (noise(t * 5, theta * 3 + 60) - 0.5) + 0.6 * (noise(theta * 7, 33.3) - 0.5))
     nearest = np.round(a)
     width = 0.15 * (1.25 - 0.7 * t) * (0.6 + 0.8 * noise(nearest * 3.1, 80.5))
     strands = np.exp(-((a - nearest) / width) ** 2)
     strands *= smoothstep(0.3, 0.5, t) * (1 - smoothstep(0.82, 0.95, t))
     strands *= 0.3 + 0.7 * noise(nearest * 1.7, 90.5 + t * 6) ** 1.5
-    deep = np.array([0.36, 0.01, 0.013])
-    red = np.array([0.52, 0.028, 0.025])
-    pink = np.array([0.7, 0.2, 0.15])
-    pale = np.array([0.78, 0.44, 0.37])
-    strand = np.array([0.76, 0.36, 0.3])
+    deep = np.array([0.36, 0.01, 0.013]) * var.uniform(0.8, 1.15)
+    red = np.array([0.52, 0.028, 0.025]) * np.array([1.0, var.uniform(0.7, 1.5), 1.0])
+    pink = np.array([0.7, 0.2, 0.15]) * np.array([1.0, var.uniform(0.75, 1.25), var.uniform(0.8, 1.2)])
+    pale = np.array([0.78, 0.44, 0.37]) * np.array([1.0, var.uniform(0.85, 1.12), var.uniform(0.85, 1.12)])
+    strand = np.array([0.76, 0.36, 0.3]) * var.uniform(0.9, 1.08)
     outward = smoothstep(0.35, 0.88, t + 0.05 * (noise(theta * 9, t * 4 + 20) - 0.5))[..., None]
     c = pink * (1 - outward) + red * outward
     rim = smoothstep(0.86, 0.975, t)[..., None]
@@ -795,7 +998,17 @@ def flesh_picture(berry, rng, noise, size=384):
     blush = (pith * (1 - pith))[..., None] * 4
     pith_c = pith_c * (1 - 0.3 * blush) + pink * 0.3 * blush
     c = c * (1 - pith[..., None]) + pith_c * pith[..., None]
-    grain = noise(X / MM * 2.2, Z / MM * 2.2)
+    # Large berries are often hollow along the pith: a ragged dim slit.
+    if var.random() < 0.5 and seen > 0.08:
+        slit = 1 - smoothstep(0.12, 0.22, reach(dx * squeeze * 2.2, dz * 1.3)[1] +
+                              0.1 * (noise(theta * 6 + 70, 7.5) - 0.5))
+        slit = slit * var.uniform(0.5, 0.9)
+        c = c * (1 - slit[..., None]) + np.array([0.4, 0.12, 0.1]) * slit[..., None]
+    o = var.uniform(0, 100)
+    grain = noise(X / MM * 2.2 + o, Z / MM * 2.2)
+    # Juice: wetter, redder places where the flesh bled on the face.
+    juice = smoothstep(0.6, 0.85, noise(X / MM * 0.4 + o, Z / MM * 0.4 + o))[..., None] * var.uniform(0.2, 0.5)
+    c = c * (1 - juice) + red * juice
     return c * (0.9 + 0.2 * grain[..., None])
 
 
@@ -849,7 +1062,7 @@ def wood_pictures(rng, noise, planks, length, width):
         knots = []
         for _ in range(int(rng.integers(0, 3))):
             ku, kv, kr = rng.uniform(80, length * 1000 - 80), rng.uniform(-0.35, 0.35) * width * 1000, rng.uniform(3, 9)
-            knots.append((ku, kv, kr))
+            knots.append((ku, kv, kr, own.uniform(1.1, 3.2), own.random() < 0.6))
             du, dv = U - ku, V - kv
             # The grain parts around a knot.
             Vd = Vd + 2.2 * kr * kr * dv / (du * du * 0.25 + dv * dv + kr * kr)
@@ -865,6 +1078,10 @@ def wood_pictures(rng, noise, planks, length, width):
         # themselves into the closed islands of a contour map.
         phase[k * h:(k + 1) * h] = (rho + 8 * (noise(rho / 30 + off, 3.7) - 0.5) +
                                     2.5 * (noise(rho / 9 + off, 11.2) - 0.5)) / spacing
+        # The edge of a year's late wood is not drawn with a pen: fibres
+        # ragged along it, the band wider in some places than in others.
+        phase[k * h:(k + 1) * h] += (0.12 * (noise(U / 4.0 + off + 50, V / 1.1 + 40) - 0.5) +
+                                     0.1 * (noise(U / 40.0 + off + 70, V / 12.0 + 10) - 0.5))
         pores = noise(U / 1.8 + off, V * 1.3) * 0.5 + noise(U / 25 + off, V * 3.1) * 0.5
         # Fibre streaks: long and fine, along the plank.
         streak = (0.45 * noise(U / 150 + off, V / 2.0) + 0.35 * noise(U / 45 + off, V / 0.9) +
@@ -878,8 +1095,8 @@ def wood_pictures(rng, noise, planks, length, width):
                (0.88 + 0.22 * pores[..., None]))
         bump = 0.15 * pores
         rings = np.ones_like(U)
-        for ku, kv, kr in knots:
-            d = np.sqrt(((U - ku) / 1.4) ** 2 + (V - kv) ** 2)
+        for ku, kv, kr, stretch, checked in knots:
+            d = np.sqrt(((U - ku) / stretch) ** 2 + (V - kv) ** 2)
             inside = 1 - smoothstep(kr * 0.8, kr * 1.1, d)
             kring = 0.5 + 0.5 * np.cos(d * 2.2)
             kc = base * 0.35 * (0.8 + 0.3 * kring[..., None])
@@ -890,7 +1107,7 @@ def wood_pictures(rng, noise, planks, length, width):
             rings = rings * (1 - inside)
             # A small check across the knot.
             crack = np.exp(-((V - kv) / 0.35) ** 2) * (1 - smoothstep(kr * 0.3, kr * 1.6, np.abs(U - ku)))
-            col = col * (1 - 0.7 * crack[..., None])
+            col = col * (1 - 0.7 * checked * crack[..., None])
         # Wear: lighter, smoother patches where hands and dishes go, dents,
         # and fine scratches, most along the grain.
         worn = smoothstep(0.55, 0.8, noise(U / 120 + off + 30, V / 40 + 30))
@@ -908,9 +1125,37 @@ def wood_pictures(rng, noise, planks, length, width):
                                    rng.uniform(0.3, 1.0))
         col = col * (1 + 0.35 * scratches[..., None])
         bump = bump - 0.5 * scratches
+        # Years of use: knife cuts any way across, with dirt in them, dents
+        # where things were dropped, and dirt ground into the soft wood.
+        cuts_in = np.zeros_like(U)
+        for _ in range(int(own.integers(15, 35))):
+            su, sv = own.uniform(0, length * 1000), own.uniform(-width * 500, width * 500)
+            ang = own.uniform(0, np.pi)
+            ln = own.uniform(4, 40)
+            ca, sa = np.cos(ang), np.sin(ang)
+            along = (U - su) * ca + (V - sv) * sa
+            across = -(U - su) * sa + (V - sv) * ca
+            fade = np.clip(1 - np.abs(along) / ln, 0, 1) ** 0.5
+            cuts_in = np.maximum(cuts_in, np.exp(-(across / own.uniform(0.12, 0.3)) ** 2) * fade *
+                                 own.uniform(0.4, 1.0))
+        dents = np.zeros_like(U)
+        for _ in range(int(own.integers(8, 25))):
+            du, dv = U - own.uniform(0, length * 1000), V - own.uniform(-width * 500, width * 500)
+            r = own.uniform(0.6, 3.5)
+            e = own.uniform(0.5, 2.0)
+            dents = np.maximum(dents, np.exp(-((du * e) ** 2 + (dv / e) ** 2) / r ** 2) * own.uniform(0.3, 1.0))
+        grime = smoothstep(0.55, 0.75, noise(U / 6 + off + 90, V / 3 + 90)) * (1 - worn)
+        col = col * (1 - 0.45 * cuts_in[..., None]) * (1 - 0.2 * dents[..., None]) * \
+            (1 - 0.18 * grime[..., None])
+        bump = bump - 0.8 * cuts_in - 0.6 * dents
         # Older dirt and darkening towards the edges, where the planks meet.
         edge = smoothstep(width * 500 - 6, width * 500, np.abs(V))
         col = col * (1 - 0.35 * edge[..., None])
+        # Crumbs and dust packed along the edges, unevenly.
+        packed = (smoothstep(width * 500 - 2.5, width * 500 - 0.3, np.abs(V) + 1.5 *
+                             (noise(U / 3 + off + 20, V / 2 + 20) - 0.5)) *
+                  smoothstep(0.35, 0.6, noise(U / 20 + off + 40, V + 40)))
+        col = col * (1 - packed[..., None]) + np.array([0.055, 0.045, 0.036]) * packed[..., None]
         rows = slice(k * h, (k + 1) * h)
         colour[rows] = col
         relief[rows, :, 0] = bump
@@ -929,10 +1174,15 @@ def build_table(rng, noise):
         bpy.ops.mesh.primitive_cube_add(size=1)
         obj = bpy.context.active_object
         obj.name = f"plank {k}"
-        obj.scale = (width - gap, length, 0.03)
+        # Boards planed by hand and laid by eye: each a little wider or
+        # narrower, a little askew, so the gaps between them are not even.
+        own = np.random.default_rng([20170416, 191, k])
+        obj.scale = (width - gap * own.uniform(0.6, 1.7), length, 0.03)
         y_shift = rng.uniform(-0.05, 0.05)
-        obj.location = ((k - (planks - 1) / 2) * width, y_shift, -0.015 + rng.uniform(-0.0006, 0.0006))
-        obj.rotation_euler = (rng.uniform(-0.002, 0.002), rng.uniform(-0.003, 0.003), 0)
+        obj.location = ((k - (planks - 1) / 2) * width + own.uniform(-0.0008, 0.0008), y_shift,
+                        -0.015 + rng.uniform(-0.0006, 0.0006))
+        obj.rotation_euler = (rng.uniform(-0.002, 0.002), rng.uniform(-0.003, 0.003),
+                              own.normal(0, 0.0012))
         bpy.ops.object.transform_apply(location=False, rotation=False, scale=True)
         bev = obj.modifiers.new("worn edge", "BEVEL")
         bev.width = 0.001
@@ -992,15 +1242,17 @@ def world_points(obj):
     return co @ m[:3, :3].T + m[:3, 3]
 
 
+def bearing_points(skin):
+    m = np.array(skin.matrix_world)
+    return BEARING[skin.name] @ m[:3, :3].T + m[:3, 3]
+
+
 def settle(skin, rot, centre, x, y, heights, rng, tries=14):
     """Of a few ways the berry could come down at (x, y), the one that leaves
     it lowest: a berry let go rolls off a rim or a neighbour's shoulder
     until it lies, so none is left standing on its tip or balanced on an
     edge."""
-    mesh = skin.data
-    co = np.empty(len(mesh.vertices) * 3)
-    mesh.vertices.foreach_get("co", co)
-    co = co.reshape(-1, 3)[::7] - np.array(centre)
+    co = BEARING[skin.name][::7] - np.array(centre)
     best, best_z = rot, None
     for k in range(tries):
         if k == 0:
@@ -1085,9 +1337,11 @@ def arrange(rng, noise, mats, heights):
     spots = [spots[i] for i in np.argsort([-(x * x + y * y) for _, x, y in spots])]
     # A second layer over the middle, so the berries lie in a heap.
     on_top = [("dish", 0.03 * np.cos(a), 0.03 * np.sin(a)) for a in (0.9, 3.0, 5.1)]
-    table_spots = [("table", 0.135, -0.115), ("table", -0.155, -0.095)]
+    # Two that were left out of the dish lie where they were put down, in
+    # front of it, not at the frame's edges: one whole, one cut.
+    table_spots = [("table", -0.092, -0.105)]
     half_spots = [("half", 0.03, -0.05), ("half", -0.042, -0.038), ("half", 0.066, 0.006),
-                  ("half", 0.15, -0.045)]
+                  ("half", 0.1, -0.112)]
     order = spots + on_top + half_spots + table_spots
     objects, skins = [], []
     for index, (where, x, y) in enumerate(order):
@@ -1096,6 +1350,9 @@ def arrange(rng, noise, mats, heights):
         berry = Berry(rng, "normal" if half else kind)
         name = f"berry {index}"
         if half:
+            knife = np.random.default_rng([20170416, 167, index])
+            berry.cut = (knife.uniform(-0.16, 0.12) * berry.width, knife.normal(0, 0.08),
+                         knife.normal(0, 0.08))
             mats["flesh"][name] = flesh_material(
                 image_from_array(name + " flesh", flesh_picture(berry, rng, noise)))
         parts = build_berry(name, berry, rng, noise, mats, half=half)
@@ -1120,11 +1377,11 @@ def arrange(rng, noise, mats, heights):
             p.matrix_world = Matrix.Translation(Vector((x, y, 0.3))) @ rot @ Matrix.Translation(-centre)
         bpy.context.view_layer.update()
         # The skin alone bears and is borne: sepals and stems give way.
-        fall = heights.drop(world_points(parts[0])) + 0.4 * MM  # settle into what bears it
+        fall = heights.drop(bearing_points(parts[0])) + 0.4 * MM  # settle into what bears it
         for p in parts:
             p.location.z -= fall
         bpy.context.view_layer.update()
-        heights.add(world_points(parts[0]))
+        heights.add(bearing_points(parts[0]))
         objects.extend(parts)
         if not half:
             skins.append(parts[0])
@@ -1228,6 +1485,30 @@ def build_compositor(scene):
     links.new(glare.outputs["Image"], mix.inputs[1])
     links.new(fade.outputs["Value"], mix.inputs[2])
     links.new(mix.outputs["Image"], out.inputs["Image"])
+    # What the surfaces are, beside the light they send: their colour, their
+    # facing and their distance, for telling the renderer's grain from
+    # the picture's detail.
+    layer = scene.view_layers[0]
+    layer.use_pass_normal = True
+    layer.use_pass_z = True
+    layer.use_pass_diffuse_color = True
+    layer.use_pass_glossy_color = True
+    colours = tree.nodes.new("CompositorNodeMixRGB")
+    colours.blend_type = "ADD"
+    colours.use_clamp = False
+    colours.inputs["Fac"].default_value = 1.0
+    links.new(rl.outputs["DiffCol"], colours.inputs[1])
+    links.new(rl.outputs["GlossCol"], colours.inputs[2])
+    guides = tree.nodes.new("CompositorNodeOutputFile")
+    guides.format.file_format = "OPEN_EXR"
+    guides.format.color_depth = "32"
+    guides.format.color_mode = "RGB"
+    guides.file_slots.clear()
+    for slot, socket in (("albedo", colours.outputs["Image"]), ("normal", rl.outputs["Normal"]),
+                         ("depth", rl.outputs["Depth"])):
+        guides.file_slots.new(slot)
+        links.new(socket, guides.inputs[slot])
+    return guides
 
 
 def configure(scene, args):
@@ -1256,7 +1537,7 @@ def configure(scene, args):
     c.blur_glossy = 0.0  # keeps the window's reflection crisp
     c.sample_clamp_indirect = 4.0
     scene.render.threads_mode = "FIXED"
-    scene.render.threads = 2
+    scene.render.threads = args.threads
     scene.render.resolution_x = scene.render.resolution_y = args.size
     scene.render.resolution_percentage = 100
     scene.render.filepath = args.out
@@ -1280,6 +1561,147 @@ def configure(scene, args):
         view.look = "Filmic - Medium High Contrast"
     view.exposure = 0.0
     scene.display_settings.display_device = "sRGB"
+
+
+# ---------------------------------------------------------------- the camera
+
+# The sensor: a full-frame camera at ISO 800. A linear value of 1 in the
+# rendering (about where the tone curve's shoulder begins) collects this many
+# electrons in a green photosite; red and blue collect fewer under daylight
+# and are amplified more by the white balance, so they are noisier. The read
+# noise is the electronics' own, in electrons.
+ISO = 800
+ELECTRONS_PER_UNIT = 3000.0 * 800 / ISO
+CHANNEL_SHARE = np.array([0.5, 1.0, 0.66])  # red, green, blue
+READ_NOISE = 3.2
+
+
+def gauss_blur(a, sigma, axes=(0, 1)):
+    """A separable Gaussian blur, the edges continued."""
+    if sigma <= 0:
+        return a
+    r = max(1, int(math.ceil(3 * sigma)))
+    k = np.exp(-0.5 * (np.arange(-r, r + 1) / sigma) ** 2)
+    k /= k.sum()
+    for ax in axes:
+        pad = [(0, 0)] * a.ndim
+        pad[ax] = (r, r)
+        p = np.pad(a, pad, mode="edge")
+        out = np.zeros_like(a)
+        for i, w in enumerate(k):
+            sl = [slice(None)] * a.ndim
+            sl[ax] = slice(i, i + a.shape[ax])
+            out += w * p[tuple(sl)]
+        a = out
+    return a
+
+
+def resample(channel, x, y):
+    """channel (h, w) read at pixel positions x, y (bilinear, edges held)."""
+    h, w = channel.shape
+    x = np.clip(x, 0, w - 1.001)
+    y = np.clip(y, 0, h - 1.001)
+    x0, y0 = np.floor(x).astype(np.int64), np.floor(y).astype(np.int64)
+    fx, fy = x - x0, y - y0
+    a = channel[y0, x0] * (1 - fx) + channel[y0, x0 + 1] * fx
+    b = channel[y0 + 1, x0] * (1 - fx) + channel[y0 + 1, x0 + 1] * fx
+    return a * (1 - fy) + b * fy
+
+
+def load_linear(path):
+    src = bpy.data.images.load(path)
+    w, h = src.size
+    px = np.empty(w * h * 4, dtype=np.float32)
+    src.pixels.foreach_get(px)
+    return px.reshape(h, w, 4)[..., :3].astype(np.float64)
+
+
+def shifted(a, dy, dx):
+    """a moved by (dy, dx) pixels, the edges continued."""
+    h, w = a.shape[:2]
+    ys = np.clip(np.arange(h) + dy, 0, h - 1)
+    xs = np.clip(np.arange(w) + dx, 0, w - 1)
+    return a[ys][:, xs]
+
+
+def remove_grain(rgb, albedo, normal, depth, passes=5):
+    """The renderer's sampling grain taken out of the light, the picture's
+    detail kept: the light divided by the surfaces' colour is smoothed
+    (an edge-avoiding a-trous filter), between pixels of the same surface
+    (same facing, distance and colour) whose light is alike within the
+    grain's own spread, and multiplied by the colour again."""
+    albedo = np.clip(albedo, 0, None)
+    base = np.maximum(albedo, 0.03)
+    light = rgb / base
+    lum = lambda a: a @ np.array([0.2126, 0.7152, 0.0722])
+    # The grain's spread, from how far each pixel stands off its neighbours.
+    lm = lum(light)
+    grain = np.sqrt(gauss_blur((lm - gauss_blur(lm, 1.0)) ** 2, 2.0)) * 1.6 + 1e-4
+    z = np.where(np.isfinite(depth[..., 0]), depth[..., 0], 1e3)
+    kernel = np.array([1, 4, 6, 4, 1]) / 16.0
+    for p in range(passes):
+        step_px = 2 ** p
+        total = np.zeros_like(light)
+        weight = np.zeros(light.shape[:2])
+        lm = lum(light)
+        for i, ky in enumerate(kernel):
+            for j, kx in enumerate(kernel):
+                dy, dx = (i - 2) * step_px, (j - 2) * step_px
+                ln = shifted(light, dy, dx)
+                wgt = ky * kx * np.exp(
+                    -np.sum((shifted(normal, dy, dx) - normal) ** 2, axis=-1) / 0.05 -
+                    np.abs(shifted(z, dy, dx) - z) / (0.01 * z) -
+                    np.sum((shifted(albedo, dy, dx) - albedo) ** 2, axis=-1) / 0.002 -
+                    (lum(ln) - lm) ** 2 / (2 * grain ** 2))
+                total += wgt[..., None] * ln
+                weight += wgt
+        light = total / weight[..., None]
+        grain = grain * 0.55
+    return light * base
+
+
+def develop(scene, linear_path, guide_paths, out_path, args):
+    """What the lens and the sensor do to the light the renderer computed,
+    in linear light, then the tone curve: the 16-bit PNG at out_path."""
+    rgb = load_linear(linear_path)
+    h, w = rgb.shape[:2]
+    g = {k: load_linear(v) for k, v in guide_paths.items()}
+    rgb = remove_grain(rgb, g["albedo"], g["normal"], g["depth"])
+    step("grain removed")
+    # Pixel positions in the whole frame (rows from the bottom), so a crop
+    # gets the corners' faults where the whole picture has them.
+    x0, y0 = (args.border[0], args.border[1]) if args.border else (0.0, 0.0)
+    ox, oy = round(x0 * args.size), round(y0 * args.size)
+    centre = args.size / 2
+    X, Y = np.meshgrid(np.arange(w) + 0.5 + ox - centre, np.arange(h) + 0.5 + oy - centre)
+    r2 = (X * X + Y * Y) / (2 * centre * centre)  # 1 in the corners
+    # The lens is sharpest in the middle and softer towards the corners.
+    soft = gauss_blur(rgb, 0.9)
+    k = np.clip(r2, 0, 1)[..., None] ** 1.5 * 0.8
+    rgb = rgb * (1 - k) + soft * k
+    # Lateral colour: red drawn a little larger than green, blue a little
+    # smaller, about half a pixel apart in the corners.
+    for c, scale in ((0, 1 + 0.0006), (2, 1 - 0.0005)):
+        rgb[..., c] = resample(rgb[..., c], X * scale + centre - ox - 0.5,
+                               Y * scale + centre - oy - 0.5)
+    # The sensor: photon shot noise and read noise, each photosite its own,
+    # softened a little by the demosaicing that shares neighbours' values.
+    own = np.random.default_rng([20170416, 113, ox, oy, w, h])
+    expected = np.clip(rgb, 0, None) * ELECTRONS_PER_UNIT * CHANNEL_SHARE
+    counted = own.poisson(expected) + own.normal(0, READ_NOISE, expected.shape)
+    noise = counted - expected
+    noise = 0.6 * noise + 0.4 * gauss_blur(noise, 0.7)
+    rgb = np.clip((expected + noise) / (ELECTRONS_PER_UNIT * CHANNEL_SHARE), 0, None)
+    out = bpy.data.images.new("developed", w, h, alpha=False, float_buffer=True)
+    rgba = np.ones((h, w, 4), dtype=np.float32)
+    rgba[..., :3] = rgb
+    out.pixels.foreach_set(rgba.ravel())
+    settings = scene.render.image_settings
+    settings.file_format = "PNG"
+    settings.color_mode = "RGB"
+    settings.color_depth = "16"
+    settings.compression = 15
+    out.save_render(out_path, scene=scene)
 
 
 def step(what, _start=[None]):
@@ -1311,8 +1733,22 @@ def main():
     step("berries")
     build_room()
     build_camera(focus_z=0.07)
-    build_compositor(scene)
-    bpy.ops.render.render(write_still=True)
+    guides = build_compositor(scene)
+    # Cycles renders into linear light, denoised; the camera's own faults
+    # (lens softness, lateral colour, the sensor's noise) are then added in
+    # linear light, and only then does the picture go through the tone curve.
+    with tempfile.TemporaryDirectory() as work:
+        linear = os.path.join(work, "linear.exr")
+        guides.base_path = work
+        scene.render.filepath = linear
+        scene.render.image_settings.file_format = "OPEN_EXR"
+        scene.render.image_settings.color_depth = "32"
+        scene.render.image_settings.exr_codec = "ZIP"
+        bpy.ops.render.render(write_still=True)
+        step("rendered")
+        develop(scene, linear, {k: os.path.join(work, f"{k}{scene.frame_current:04d}")
+                                for k in ("albedo", "normal", "depth")}, args.out, args)
+    step("developed")
 
 
 if __name__ == "__main__":
