@@ -11,6 +11,7 @@
 //   - Little CMS's own 8-bit and 16-bit pipelines, with how far they land
 //     from the floating-point result (max_diff, in 8-bit steps);
 //   - one colour (the surround), and reading the profile.
+#include "bmpfile.h"
 #include "colourtransform.h"
 #include "displayprofile.h"
 #include "picturecolour.h"
@@ -151,7 +152,7 @@ void BM_EachPixelFloat(benchmark::State &state) {
     for (const QImage &p : pictures())
         out.emplace_back(p.size(), QImage::Format_RGB32);
     const auto half = [&](int part) {
-        std::vector<float> in(4 * 857), res(4 * 857);
+        std::vector<float> in(4 * stimuli::kPictureSize), res(4 * stimuli::kPictureSize);
         for (std::size_t i = 0; i < out.size(); ++i)
             for (int y = part; y < out[i].height(); y += 2) {
                 const auto *src = pictures()[static_cast<qsizetype>(i)].constScanLine(y);

@@ -15,6 +15,7 @@
 #include "../step/bareview.h"
 
 #include <clockrandom.h>
+#include <levels.h>
 #include <mainwindow.h>
 #include <pictureset.h>
 #include <pictureview.h>
@@ -54,7 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override {
         if (event->key() != Qt::Key_Y)
             return;
-        m_level = m_level % 13 + 1;
+        m_level = m_level % ombrevast::stimuli::kLevelCount + 1;
         setPicture(m_pictures.level(m_level));
     }
 
@@ -308,7 +309,7 @@ int main(int argc, char **argv) {
     int notFromServer = 0;
     std::thread driver([&] {
         const auto steps = [&](const Target &target, Series &series) {
-            for (int step = 0; step < 13; ++step) {
+            for (int step = 0; step < ombrevast::stimuli::kLevelCount; ++step) {
                 const Presser::Press press = presser.press(target, true);
                 if (press.ms < 0)
                     ++missed;

@@ -19,6 +19,7 @@
 // to pixels there is half a refresh to one and a half (on a display whose
 // count moves at the vertical blank: none to one). Default 1000 presses each
 // way.
+#include <bmpfile.h>
 #include <outsider.h>
 #include <presentnotifier.h>
 #include <stage.h>
@@ -50,7 +51,7 @@ namespace testing = ombrevast::present::testing;
 
 namespace {
 
-constexpr int kSide = 857; // the stimulus pictures' size
+constexpr int kSide = ombrevast::stimuli::kPictureSize;
 
 class KeyWindow : public QWindow {
 public:

@@ -1,5 +1,6 @@
 #include "probe.h"
 
+#include <levels.h>
 #include <mainwindow.h>
 
 #include <QApplication>
@@ -47,10 +48,10 @@ bool driveRuns(QWidget *window, int runs) {
         return false;
     for (int r = 0; r < runs; ++r) {
         click(form->nextRunButton()->isVisible() ? form->nextRunButton() : form->startButton());
-        for (int i = 0; i < 13; ++i)
+        for (int i = 0; i < stimuli::kLevelCount; ++i)
             type(form, i % 3 ? u'y' : u'n');
     }
-    return form->trial().step() > 13;
+    return form->trial().step() > stimuli::kLevelCount;
 }
 
 } // namespace ombrevast::bench

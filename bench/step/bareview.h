@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bmpfile.h>
+
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -13,7 +15,7 @@ class BareView : public QWidget {
 public:
     BareView() {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        resize(857, 857);
+        resize(stimuli::kPictureSize, stimuli::kPictureSize);
     }
     void setPicture(const QImage &picture) {
         m_picture = picture;

@@ -11,6 +11,7 @@
 #include "bareview.h"
 
 #include <clockrandom.h>
+#include <levels.h>
 #include <mainwindow.h>
 #include <pictureset.h>
 #include <pictureview.h>
@@ -110,7 +111,8 @@ int main(int argc, char **argv) {
 
     // The floor paints into the format of the window's backing store on both
     // platforms measured (offscreen, and xcb at depth 24).
-    QImage target(857, 857, QImage::Format_RGB32);
+    QImage target(ombrevast::stimuli::kPictureSize, ombrevast::stimuli::kPictureSize,
+                  QImage::Format_RGB32);
     target.fill(Qt::gray);
 
     std::vector<double> stepMs, bareMs, opaqueMs, viewMs;
@@ -131,7 +133,7 @@ int main(int argc, char **argv) {
         }
 
         const QImage &bare = pictures.level(level);
-        level = level % 13 + 1;
+        level = level % ombrevast::stimuli::kLevelCount + 1;
         clock.start();
         {
             QPainter painter(&target);

@@ -92,7 +92,7 @@ void BM_MakeThirteenLevels(benchmark::State &state) {
             benchmark::DoNotOptimize(file.data());
         }
     }
-    setBytes(state, 13 * kFileBytes);
+    setBytes(state, kLevelCount * kFileBytes);
 }
 BENCHMARK(BM_MakeThirteenLevels)->Unit(benchmark::kMillisecond);
 
