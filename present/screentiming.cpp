@@ -12,6 +12,10 @@ namespace ombrevast::present {
 ScreenTiming measureScreenTiming(std::string_view platformName, std::chrono::milliseconds listen) {
     ScreenTiming timing;
     timing.facts.waylandPlatform = platformName == "wayland";
+    // Only Qt's xcb platform shows the pictures through an X server; another
+    // platform's DISPLAY (offscreen beside an X server, say) is not asked.
+    if (platformName != "xcb")
+        return timing;
     std::string fault;
     const std::unique_ptr<Presenter> presenter =
         Presenter::open({.display = nullptr, .platformName = platformName}, fault);

@@ -22,7 +22,8 @@ struct ScreenTiming {
 // Listens to the root window's refreshes for `listen` (a second gives the
 // rate to a few hundredths of a hertz on Xvfb's scattered stamps, far better
 // on a real display), on a connection of its own, and closes it again.
-// Blocks meanwhile. `platformName` is Qt's, for the facts.
+// Blocks meanwhile. `platformName` is Qt's: on any platform but xcb nothing
+// is asked (connected stays false).
 ScreenTiming measureScreenTiming(std::string_view platformName, std::chrono::milliseconds listen);
 
 } // namespace ombrevast::present
