@@ -29,7 +29,7 @@ def parse_args():
     p = argparse.ArgumentParser(prog="scene.py")
     p.add_argument("--out", required=True, help="16-bit PNG to write")
     p.add_argument("--size", type=int, default=857)
-    p.add_argument("--samples", type=int, default=160)
+    p.add_argument("--samples", type=int, default=128)
     p.add_argument("--border", type=float, nargs=4, metavar=("X0", "Y0", "X1", "Y1"))
     p.add_argument("--threads", type=int, default=2, help="render threads")
     a = p.parse_args(argv)
@@ -284,7 +284,7 @@ def dish_material():
     cells.feature = "F1"
     pick = m.node("ShaderNodeSeparateColor", Color=cells.outputs["Color"]).outputs["Red"]
     chosen = m.node("ShaderNodeMapRange", Value=pick,
-                    **{"From Min": 0.985, "From Max": 0.99})
+                    **{"From Min": 0.975, "From Max": 0.98})
     dot = m.node("ShaderNodeMapRange", Value=cells.outputs["Distance"],
                  **{"From Min": 0.16, "From Max": 0.08})
     speck = m.math("MULTIPLY", chosen.outputs["Result"], dot.outputs["Result"])
@@ -390,16 +390,17 @@ def build_dish(rng, noise):
     # (a generator of the dish's own, so the berries lie where they lay).
     own = np.random.default_rng([20170416, 181])
     at = np.arange(flutes + 1) * 2 * np.pi / flutes
-    shift = own.normal(0, 0.018, flutes + 1)
+    shift = own.normal(0, 0.035, flutes + 1)
     shift[-1] = shift[0]
-    press = own.uniform(0.8, 1.2, flutes + 1)
+    press = own.uniform(0.6, 1.4, flutes + 1)
     press[-1] = press[0]
     phase_jitter = phase_jitter + np.interp(theta, at, shift)
     depth_jitter = depth_jitter * np.interp(theta, at, press)
     flute = np.cos(flutes * (theta + phase_jitter)) * depth_jitter
-    wobble = 1 + 0.008 * np.cos(2 * theta + 0.7) + 0.004 * np.cos(3 * theta + 2.1)
+    wobble = (1 + 0.008 * np.cos(2 * theta + 0.7) + 0.004 * np.cos(3 * theta + 2.1) +
+              0.004 * (noise(theta * 9.0, 31.5) - 0.5))
     rim_tilt = (0.0015 * np.cos(theta - 0.4) + 0.0012 * (noise(theta * 2.0, 20.5) - 0.5) +
-                0.0004 * (noise(theta * 14.0, 27.5) - 0.5))
+                0.0012 * (noise(theta * 14.0, 27.5) - 0.5) + 0.0005 * (noise(theta * 40.0, 37.5) - 0.5))
 
     # The inside's profile: flat floor, a rounded turn, a wall leaning out.
     T = DISH_THICKNESS
@@ -614,6 +615,10 @@ def berry_skin_colour(berry, s, phi, noise, rng, var):
             np.array([0.72, 0.3, 0.2]) * q) * var.uniform(0.85, 1.1)
     white = np.array([0.8, 0.66, 0.46])
     k = berry.redness
+    # Some berries were picked a day late: darker, a deep crimson.
+    late = var.random() ** 1.5
+    deep = deep * (1 - 0.45 * late) * np.array([1.0, 0.8, 1.15]) ** late
+    ripe = ripe * (1 - 0.4 * late) * np.array([1.0, 0.75, 1.1]) ** late
     tip_side = smoothstep(0.05, 0.8, 1 - s)[:, None] ** 1.3
     c = ripe * (1 - tip_side) + deep * tip_side
     c = c * (0.85 + 0.3 * k)
@@ -679,10 +684,10 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     # Seeds grow unevenly: some stand further apart, some are smaller or
     # larger than their neighbours, a few have fallen out of their pits.
     r_seed = np.maximum(berry.radius(seed_s, seed_phi), 2 * MM)
-    seed_phi = seed_phi + var.normal(0, 0.16, len(seeds)) * spacing / r_seed
-    seed_s = np.clip(seed_s + var.normal(0, 0.1, len(seeds)) * spacing / berry.length, 0.02, 0.97)
-    seed_size = seed_size * np.exp(var.normal(0, 0.2, len(seeds)))
-    fallen = var.random(len(seeds)) < var.uniform(0.02, 0.08)
+    seed_phi = seed_phi + var.normal(0, 0.3, len(seeds)) * spacing / r_seed
+    seed_s = np.clip(seed_s + var.normal(0, 0.22, len(seeds)) * spacing / berry.length, 0.02, 0.97)
+    seed_size = seed_size * np.exp(var.normal(0, 0.32, len(seeds)))
+    fallen = var.random(len(seeds)) < var.uniform(0.04, 0.14)
     seed_p, seed_n, seed_t = surface_frame(berry, seed_s, seed_phi)
     before_scatter, _, _ = surface_frame(berry, np.array([q[3] for q in seeds]),
                                          np.array([q[4] for q in seeds]))
@@ -691,7 +696,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     poles = np.concatenate([berry.surface(np.array([0.0]), np.array([0.0])),
                             berry.surface(np.array([1.0]), np.array([0.0]))])
 
-    def pitted(seed_p, seed_size):
+    def pitted(seed_p, seed_size, sink=0.3):
         """The skin with pits: every point sinks towards the seed nearest
         to it. Pits about as wide as a seed is long: the skin dips towards
         each seed and the rim around it catches the light."""
@@ -705,7 +710,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
             _, j, d = tree.find(q)
             nearest[i], which[i] = d, j
         pit_w = spacing * 0.33 * seed_size[which]
-        depth = 0.3 * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
+        depth = sink * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
             (1 - smoothstep(0.9, 0.97, S.ravel()))
         return pts - vn * (depth * np.exp(-(nearest / pit_w) ** 2))[:, None], nearest, pit_w
 
@@ -715,7 +720,9 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     if not half:
         first_p, _, _ = surface_frame(berry, first_draft[0], first_draft[1])
         BEARING[name] = np.concatenate([pitted(first_p, first_draft[2])[0], poles])
-    pitted_pts, nearest, pit_w = pitted(seed_p, seed_size)
+    # Ripe berries swell round their seeds: the pits deeper than the first
+    # draft's, each seed down in its own.
+    pitted_pts, nearest, pit_w = pitted(seed_p, seed_size, var.uniform(0.45, 0.65))
     verts = np.concatenate([pitted_pts, poles])
     if half:
         BEARING[name] = verts
@@ -728,7 +735,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     faces = np.array(faces)
     colour = berry_skin_colour(berry, S.ravel(), P.ravel(), noise, rng, var)
     # The pits hold a little shade of their own.
-    colour = colour * (1 - 0.3 * np.exp(-(nearest / pit_w) ** 2))[:, None]
+    colour = colour * (1 - 0.45 * np.exp(-(nearest / pit_w) ** 2))[:, None]
     colour = np.concatenate([colour, colour[:1], colour[-cols:].mean(axis=0, keepdims=True)])
     wear = skin_wear(berry, S.ravel(), P.ravel(), noise, var)
     wear = np.concatenate([wear, wear[:1], wear[-cols:].mean(keepdims=True)])
@@ -771,7 +778,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     tv, tf = achene_template()
     av, af, ac = [], [], []
     base = 0
-    dark_seeds = var.uniform(0.0, 0.5)  # some berries' seeds are browner
+    dark_seeds = var.uniform(0.1, 0.9)  # some berries' seeds are browner
     for i in range(len(seed_p)):
         if drawn[i]:
             shade = rng.uniform(0.0, 1.0) ** 2.5  # most are yellow, a few darker
@@ -789,7 +796,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         b = np.cross(n, t)
         rot = np.stack([b, n, t], axis=1)  # template x->b, y->n, z->t
         sc = seed_size[i] * (0.9 if seed_s[i] > 0.2 else 0.7)
-        pos = seed_p[i] - n * var.uniform(0.05, 0.35) * MM * sc
+        pos = seed_p[i] - n * var.uniform(0.15, 0.5) * MM * sc
         sv = tv * sc @ rot.T + pos
         if half:
             sv[:, 1] = np.maximum(sv[:, 1], plane(sv[:, 0], sv[:, 2]))
@@ -797,10 +804,10 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         af.append(tf + base)
         base += len(tv)
         shade = min(1.0, shade + dark_seeds * var.random() ** 2)
-        ripe_seed = np.array([0.62, 0.45, 0.1]) * (1 - shade) + np.array([0.45, 0.15, 0.04]) * shade
-        ripe_seed = ripe_seed * np.exp(var.normal(0, 0.18)) * np.array(
-            [1.0, np.exp(var.normal(0, 0.12)), np.exp(var.normal(0, 0.2))])
-        if var.random() < 0.04:  # a dead seed, dark red-brown
+        ripe_seed = np.array([0.5, 0.34, 0.08]) * (1 - shade) + np.array([0.36, 0.1, 0.03]) * shade
+        ripe_seed = ripe_seed * np.exp(var.normal(0, 0.3)) * np.array(
+            [1.0, np.exp(var.normal(0, 0.18)), np.exp(var.normal(0, 0.25))])
+        if var.random() < 0.1:  # a dead seed, dark red-brown
             ripe_seed = np.array([0.2, 0.05, 0.025]) * var.uniform(0.6, 1.4)
         if berry.white_shoulders and seed_s[i] > 0.8:
             ripe_seed = np.array([0.6, 0.55, 0.25])
@@ -860,7 +867,12 @@ def build_calyx(name, berry, rng, noise, mats, half):
             side, at = var.choice([-1, 1]), var.uniform(0.35, 0.8)
             gone = smoothstep(at, at + 0.06, l) * (1 - smoothstep(at + 0.15, at + 0.5, l) * var.random())
             half_w = half_w * (1 - 0.75 * gone * (w * side > 0))
-        phi = phi0 + (w * half_w) / np.maximum(berry.radius(0.93, phi0) * 0.9, 3 * MM)
+        # No two alike: the margin waves, one side wider than the other,
+        # and the whole sepal sweeps off to one side as it grew.
+        wave = 1 + var.uniform(0.08, 0.3) * np.sin(l * var.uniform(5, 15) + var.uniform(0, 2 * np.pi))
+        half_w = half_w * wave * (1 + var.uniform(-0.3, 0.3) * np.sign(w))
+        sweep = var.normal(0, 0.35) * l ** 1.5
+        phi = phi0 + sweep + (w * half_w) / np.maximum(berry.radius(0.93, phi0) * 0.9, 3 * MM)
         # Arc length down the shoulder from the cap to l * length.
         prof = berry.surface(prof_s, np.full_like(prof_s, phi0))
         arc = np.concatenate([[0], np.cumsum(np.linalg.norm(np.diff(prof, axis=0), axis=1))])
@@ -875,7 +887,8 @@ def build_calyx(name, berry, rng, noise, mats, half):
         # Some stand off the shoulder, some are twisted about the midrib,
         # and the edges of a wilting one roll in.
         lift = (lift + (var.uniform(0.1, 0.45) * length * l ** 1.3 if var.random() < 0.35 else 0.0) +
-                var.normal(0, 0.5) * MM * w * l + wilt * 0.8 * MM * np.abs(w) ** 3 * l)
+                var.normal(0, 0.5) * MM * w * l + wilt * 0.8 * MM * np.abs(w) ** 3 * l +
+                var.uniform(0.0, 1.4) * MM * w ** 2 * l + var.normal(0, 0.6) * MM * np.sin(6 * l) * l)
         droop = rng.uniform(-0.3, 0.3) * length * l ** 2 * 0.4
         pos = P + N * lift[..., None]
         pos[..., 2] += droop
@@ -947,6 +960,10 @@ def flesh_picture(berry, rng, noise, size=384):
     # middle, as a share of the way out to the skin.
     mid = int(len(right) * 0.6)
     centre = np.array([0.5 * (right[mid, 0] + left[mid, 0]), 0.5 * (right[mid, 1] + left[mid, 1])])
+    # The core grew where it grew, not in the middle: off to one side and
+    # up or down a little.
+    centre = centre + np.array([var.uniform(-0.14, 0.14) * berry.width,
+                                var.uniform(-0.1, 0.06) * berry.length])
     # A cut off the axis passes beside the pith and shows less of it.
     off = abs(cut_plane(berry)(0.0, 0.5 * berry.length)) / (0.5 * berry.width)
     pith_share = 0.5 / var.uniform(1.5, 2.3)
@@ -1111,7 +1128,7 @@ def wood_pictures(rng, noise, planks, length, width):
         # Wear: lighter, smoother patches where hands and dishes go, dents,
         # and fine scratches, most along the grain.
         worn = smoothstep(0.55, 0.8, noise(U / 120 + off + 30, V / 40 + 30))
-        col = col * (1 + 0.25 * worn[..., None]) + 0.02 * worn[..., None]
+        col = col * (1 + 0.4 * worn[..., None]) + 0.02 * worn[..., None]
         rough = 0.45 + 0.35 * (1 - worn) * 0.6
         scratches = np.zeros_like(U)
         for _ in range(60):
@@ -1145,8 +1162,8 @@ def wood_pictures(rng, noise, planks, length, width):
             e = own.uniform(0.5, 2.0)
             dents = np.maximum(dents, np.exp(-((du * e) ** 2 + (dv / e) ** 2) / r ** 2) * own.uniform(0.3, 1.0))
         grime = smoothstep(0.55, 0.75, noise(U / 6 + off + 90, V / 3 + 90)) * (1 - worn)
-        col = col * (1 - 0.45 * cuts_in[..., None]) * (1 - 0.2 * dents[..., None]) * \
-            (1 - 0.18 * grime[..., None])
+        col = col * (1 - 0.6 * cuts_in[..., None]) * (1 - 0.3 * dents[..., None]) * \
+            (1 - 0.35 * grime[..., None])
         bump = bump - 0.8 * cuts_in - 0.6 * dents
         # Older dirt and darkening towards the edges, where the planks meet.
         edge = smoothstep(width * 500 - 6, width * 500, np.abs(V))
@@ -1177,7 +1194,7 @@ def build_table(rng, noise):
         # Boards planed by hand and laid by eye: each a little wider or
         # narrower, a little askew, so the gaps between them are not even.
         own = np.random.default_rng([20170416, 191, k])
-        obj.scale = (width - gap * own.uniform(0.6, 1.7), length, 0.03)
+        obj.scale = (width - gap * own.uniform(0.3, 2.8), length, 0.03)
         y_shift = rng.uniform(-0.05, 0.05)
         obj.location = ((k - (planks - 1) / 2) * width + own.uniform(-0.0008, 0.0008), y_shift,
                         -0.015 + rng.uniform(-0.0006, 0.0006))
@@ -1351,6 +1368,17 @@ def arrange(rng, noise, mats, heights):
         name = f"berry {index}"
         if half:
             knife = np.random.default_rng([20170416, 167, index])
+            # No two halves from one mould: each berry before the knife its
+            # own length, girth, wedge and lumps.
+            berry.length *= knife.uniform(0.78, 1.2)
+            berry.width = berry.length * knife.uniform(0.7, 1.05)
+            berry.bluntness = knife.uniform(0.35, 0.95)
+            berry.shoulder = knife.uniform(0.12, 0.38)
+            berry.wedge = knife.uniform(0.05, 0.3)
+            berry.wedge_angle = knife.uniform(0, np.pi)
+            berry.lumps = [(knife.uniform(0.2, 0.9), knife.uniform(0, 2 * np.pi),
+                            knife.uniform(0.06, 0.2), knife.uniform(0.12, 0.3), knife.uniform(0.5, 1.0))
+                           for _ in range(int(knife.integers(1, 5)))]
             berry.cut = (knife.uniform(-0.16, 0.12) * berry.width, knife.normal(0, 0.08),
                          knife.normal(0, 0.08))
             mats["flesh"][name] = flesh_material(
@@ -1412,24 +1440,35 @@ def build_room():
     # A window on the left: four panes with bars between them, seen in the glaze.
     for row in range(2):
         for col in range(2):
-            window_pane(f"pane {row}{col}", (0.42, 0.55), 30, (1.0, 0.99, 0.97),
+            window_pane(f"pane {row}{col}", (0.3, 0.42), 20, (1.0, 0.99, 0.97),
                         (-1.25, -0.05 + (col - 0.5) * 0.47, 0.75 + (row - 0.5) * 0.6))
+    # Late-afternoon sun through the window: a hard light from one side,
+    # so the berries throw shadows with edges, not a studio's soft glow.
+    sun = bpy.data.lights.new("sun through the window", "SUN")
+    sun.energy = 2.6
+    sun.angle = math.radians(1.2)
+    sun.color = (1.0, 0.985, 0.96)
+    sun_obj = link(bpy.data.objects.new("sun through the window", sun))
+    sun_obj.location = (-1.2, 0.1, 0.8)
+    towards = Vector((0, 0, 0)) - Vector(sun_obj.location)
+    sun_obj.rotation_euler = towards.to_track_quat("-Z", "Y").to_euler()
     # A second, smaller window further back on the same side: a little
     # more light into the shadows, and the one the glaze on the far side of
     # the dish mirrors.
     for col in range(2):
-        window_pane(f"back pane {col}", (0.38, 0.62), 14, (0.98, 0.99, 1.0),
+        window_pane(f"back pane {col}", (0.38, 0.62), 9, (0.98, 0.99, 1.0),
                     (-1.05 + 0.24 * col, 0.95 + 0.29 * col, 0.45))
-    # The room beyond: a pale wall opposite the window and a dim sky.
+    # The room beyond: a wall in shade opposite the window and a dim sky,
+    # so little light comes back into the shadows.
     bpy.ops.mesh.primitive_plane_add(size=2.5, location=(1.4, 0.2, 0.8), rotation=(0, math.radians(-90), 0))
     wall = bpy.context.active_object
     wall.name = "wall"
-    wall.data.materials.append(plain_material("wall", (0.7, 0.7, 0.68), 0.9))
+    wall.data.materials.append(plain_material("wall", (0.42, 0.42, 0.4), 0.9))
     world = bpy.data.worlds.new("room")
     world.use_nodes = True
     bg = world.node_tree.nodes["Background"]
     bg.inputs["Color"].default_value = (0.55, 0.56, 0.58, 1)
-    bg.inputs["Strength"].default_value = 0.35
+    bg.inputs["Strength"].default_value = 0.2
     bpy.context.scene.world = world
 
 
