@@ -1031,13 +1031,15 @@ def flesh_picture(berry, rng, noise, size=384):
 
 # ---------------------------------------------------------------- the table
 
-def wood_pictures(rng, noise, planks, length, width):
+def wood_pictures(rng, noise, planks, length, width, gap):
     """Colour, relief and growth-ring pictures for all planks, side by side:
     each plank is flat-sawn from its own log, with its own ring spacing,
     colour, knots and wear. The rings are kept as a smooth phase (years from
     the log's axis) and drawn sharp in the shader, since a ring edge drawn into
     a picture is only as fine as the picture's pixels."""
-    per_mm = 2.2
+    # Finer than the camera's pixels on the nearest boards, so that what goes
+    # soft in the picture is softened by the lens, not by the pictures.
+    per_mm = 3.2
     h = int(width * 1000 * per_mm)
     w = int(length * 1000 * per_mm)
     colour = np.zeros((h * planks, w, 3), dtype=np.float32)
@@ -1056,6 +1058,9 @@ def wood_pictures(rng, noise, planks, length, width):
         # The plank's own draws come from its own generator, so that the
         # shared one (and with it the dish and the berries) stays as it was.
         own = np.random.default_rng([20170416, 31, k])
+        # How far the board itself reaches across its strip of the pictures
+        # (build_table planes each narrower than the strip, from this draw).
+        half = (width - gap * np.random.default_rng([20170416, 191, k]).uniform(0.3, 2.8)) * 500
         off = rng.uniform(0, 200)
         rng.uniform(25, 70), rng.uniform(-0.02, 0.02), rng.uniform(-40, 40)
         middle = length * 500 + own.uniform(-150, 150)
@@ -1166,13 +1171,34 @@ def wood_pictures(rng, noise, planks, length, width):
             (1 - 0.35 * grime[..., None])
         bump = bump - 0.8 * cuts_in - 0.6 * dents
         # Older dirt and darkening towards the edges, where the planks meet.
-        edge = smoothstep(width * 500 - 6, width * 500, np.abs(V))
+        edge = smoothstep(half - 6, half, np.abs(V))
         col = col * (1 - 0.35 * edge[..., None])
-        # Crumbs and dust packed along the edges, unevenly.
-        packed = (smoothstep(width * 500 - 2.5, width * 500 - 0.3, np.abs(V) + 1.5 *
+        # The edges were planed by hand and have been knocked since: each
+        # side worn back further in some places than in others, slowly along
+        # the board (the gap bows and tapers), and chipped here and there.
+        side = np.sign(V)
+        back = (2.2 * noise(U / 220 + off + 60, side * 7 + 60) + 0.6 * noise(U / 30 + off + 65, side * 7 + 65))
+        chips = np.zeros_like(U)
+        for _ in range(int(own.integers(3, 9))):
+            cu, cs = own.uniform(0, length * 1000), own.choice([-1, 1])
+            cl, cd = own.uniform(1.5, 9), own.uniform(0.6, 2.2)
+            chips = np.maximum(chips, (side == cs) * cd * np.clip(1 - ((U - cu) / cl) ** 2, 0, 1) ** 0.7 *
+                               (0.7 + 0.6 * noise(U / 0.8 + off, cs * 3 + 80)))
+        lost = smoothstep(half - back - chips - 0.35, half - back - chips, np.abs(V))
+        col = col * (1 - 0.85 * lost[..., None])
+        bump = bump - 1.5 * lost
+        # Crumbs and dust packed along the edges, unevenly, and loose crumbs
+        # and specks of flour and dust caught in the worn edge.
+        inner = half - back - chips
+        packed = (smoothstep(inner - 2.0, inner - 0.2, np.abs(V) + 1.5 *
                              (noise(U / 3 + off + 20, V / 2 + 20) - 0.5)) *
                   smoothstep(0.35, 0.6, noise(U / 20 + off + 40, V + 40)))
         col = col * (1 - packed[..., None]) + np.array([0.055, 0.045, 0.036]) * packed[..., None]
+        near = smoothstep(inner - 3.0, inner - 0.5, np.abs(V))
+        specks = smoothstep(0.78, 0.86, noise(U / 0.6 + off + 5, V / 0.6 + 5)) * near
+        pale = own.uniform(0.16, 0.3)
+        col = col * (1 - specks[..., None]) + np.array([pale, pale * 0.9, pale * 0.75]) * specks[..., None]
+        bump = bump + 0.6 * specks
         rows = slice(k * h, (k + 1) * h)
         colour[rows] = col
         relief[rows, :, 0] = bump
@@ -1184,7 +1210,7 @@ def wood_pictures(rng, noise, planks, length, width):
 
 def build_table(rng, noise):
     planks, length, width, gap = 6, 1.1, 0.125, 0.003
-    colour, relief, rings = wood_pictures(rng, noise, planks, length, width)
+    colour, relief, rings = wood_pictures(rng, noise, planks, length, width, gap)
     mat = wood_material(colour, relief, rings, length * 1000, planks * width * 1000)
     objs = []
     for k in range(planks):
@@ -1604,15 +1630,16 @@ def configure(scene, args):
 
 # ---------------------------------------------------------------- the camera
 
-# The sensor: a full-frame camera at ISO 800. A linear value of 1 in the
-# rendering (about where the tone curve's shoulder begins) collects this many
-# electrons in a green photosite; red and blue collect fewer under daylight
-# and are amplified more by the white balance, so they are noisier. The read
-# noise is the electronics' own, in electrons.
-ISO = 800
-ELECTRONS_PER_UNIT = 3000.0 * 800 / ISO
+# The sensor: an APS-C camera at ISO 2500, indoors by a window. A linear
+# value of 1 in the rendering (about where the tone curve's shoulder begins)
+# collects this many electrons in a green photosite; red and blue collect
+# fewer under daylight and are amplified more by the white balance, so they
+# are noisier. The read noise is the electronics' own, in electrons; at this
+# gain it is what the darks are made of.
+ISO = 2500
+ELECTRONS_PER_UNIT = 1800.0 * 800 / ISO
 CHANNEL_SHARE = np.array([0.5, 1.0, 0.66])  # red, green, blue
-READ_NOISE = 3.2
+READ_NOISE = 2.5
 
 
 def gauss_blur(a, sigma, axes=(0, 1)):
@@ -1663,7 +1690,7 @@ def shifted(a, dy, dx):
     return a[ys][:, xs]
 
 
-def remove_grain(rgb, albedo, normal, depth, passes=5):
+def remove_grain(rgb, albedo, normal, depth, passes=2):
     """The renderer's sampling grain taken out of the light, the picture's
     detail kept: the light divided by the surfaces' colour is smoothed
     (an edge-avoiding a-trous filter), between pixels of the same surface
@@ -1675,7 +1702,7 @@ def remove_grain(rgb, albedo, normal, depth, passes=5):
     lum = lambda a: a @ np.array([0.2126, 0.7152, 0.0722])
     # The grain's spread, from how far each pixel stands off its neighbours.
     lm = lum(light)
-    grain = np.sqrt(gauss_blur((lm - gauss_blur(lm, 1.0)) ** 2, 2.0)) * 1.6 + 1e-4
+    grain = np.sqrt(gauss_blur((lm - gauss_blur(lm, 1.0)) ** 2, 2.0)) * 1.1 + 1e-4
     z = np.where(np.isfinite(depth[..., 0]), depth[..., 0], 1e3)
     kernel = np.array([1, 4, 6, 4, 1]) / 16.0
     for p in range(passes):
@@ -1723,14 +1750,22 @@ def develop(scene, linear_path, guide_paths, out_path, args):
     for c, scale in ((0, 1 + 0.0006), (2, 1 - 0.0005)):
         rgb[..., c] = resample(rgb[..., c], X * scale + centre - ox - 0.5,
                                Y * scale + centre - oy - 0.5)
-    # The sensor: photon shot noise and read noise, each photosite its own,
-    # softened a little by the demosaicing that shares neighbours' values.
+    # The sensor: photon shot noise and read noise, each photosite its own.
+    # Demosaicing shares neighbours' values, so the grain comes out a little
+    # coarser than a pixel; the camera's noise reduction takes out more of
+    # its colour than of its brightness.
     own = np.random.default_rng([20170416, 113, ox, oy, w, h])
-    expected = np.clip(rgb, 0, None) * ELECTRONS_PER_UNIT * CHANNEL_SHARE
+    scale = ELECTRONS_PER_UNIT * CHANNEL_SHARE
+    expected = np.clip(rgb, 0, None) * scale
     counted = own.poisson(expected) + own.normal(0, READ_NOISE, expected.shape)
-    noise = counted - expected
-    noise = 0.6 * noise + 0.4 * gauss_blur(noise, 0.7)
-    rgb = np.clip((expected + noise) / (ELECTRONS_PER_UNIT * CHANNEL_SHARE), 0, None)
+    noise = (counted - expected) / scale
+    noise = 0.45 * noise + 0.55 * 2.2 * gauss_blur(noise, 0.75)
+    luma = noise @ np.array([0.2126, 0.7152, 0.0722])
+    chroma = noise - luma[..., None]
+    noise = luma[..., None] + 0.55 * 2.0 * gauss_blur(chroma, 1.2)
+    rgb = np.clip(rgb + noise, 0, None)
+    # The camera's own sharpening, a small radius, as in its JPEGs.
+    rgb = np.clip(rgb + 0.35 * (rgb - gauss_blur(rgb, 1.0)), 0, None)
     out = bpy.data.images.new("developed", w, h, alpha=False, float_buffer=True)
     rgba = np.ones((h, w, 4), dtype=np.float32)
     rgba[..., :3] = rgb
