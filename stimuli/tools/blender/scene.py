@@ -4,10 +4,14 @@
 # turns its hues by 180 degrees, so the berries the participant sees are cyan.
 #
 #   blender -b --factory-startup -P scene.py -- --out still-life.png
-#       [--size 857] [--samples 160] [--border X0 Y0 X1 Y1] [--threads 2]
+#       [--size 857] [--samples 192] [--border X0 Y0 X1 Y1] [--threads 2]
+#       [--keep DIR | --develop DIR]
 #
 # --border renders only that part of the frame (fractions of the width and
 # height, origin bottom left) at the full size, for looking at 100 % crops.
+# --keep DIR keeps the linear rendering and its guides; --develop DIR then
+# develops them again (the lens, the sensor, the camera's JPEG) without
+# rendering, for trying the camera's settings.
 # Every random choice comes from one seeded generator and Cycles' own seed is
 # fixed, so one Blender version makes the same picture from this script.
 import argparse
@@ -29,9 +33,13 @@ def parse_args():
     p = argparse.ArgumentParser(prog="scene.py")
     p.add_argument("--out", required=True, help="16-bit PNG to write")
     p.add_argument("--size", type=int, default=857)
-    p.add_argument("--samples", type=int, default=128)
+    p.add_argument("--samples", type=int, default=192)
     p.add_argument("--border", type=float, nargs=4, metavar=("X0", "Y0", "X1", "Y1"))
     p.add_argument("--threads", type=int, default=2, help="render threads")
+    p.add_argument("--keep", metavar="DIR",
+                   help="keep the linear rendering and its guides in DIR")
+    p.add_argument("--develop", metavar="DIR",
+                   help="only develop the rendering kept in DIR by --keep (same --size, --border)")
     a = p.parse_args(argv)
     if a.size < 16:
         p.error("--size must be at least 16")
@@ -251,14 +259,29 @@ def water_material():
 def calyx_material():
     m = Nodes("calyx")
     colour = m.attribute("calyx")
-    bump = m.noise_bump(500.0, 2.0, 0.2, 0.0003)  # veins
-    leaf = m.principled(**{"Base Color": colour.outputs["Color"], "Roughness": 0.5, "Specular": 0.4,
-                           "Sheen": 0.6, "Sheen Tint": 0.3, "Normal": bump.outputs["Normal"]})
+    # Veins: a sunken midrib and side veins running out and forward from
+    # it, in the sepal's own (along, across) coordinates; between them the
+    # blade puckers a little.
+    uv = m.node("ShaderNodeSeparateXYZ", Vector=m.node("ShaderNodeUVMap").outputs["UV"])
+    along, across = uv.outputs["X"], uv.outputs["Y"]
+    side = m.math("ABSOLUTE", across)
+    midrib = m.math("SUBTRACT", 1.0, m.math("MINIMUM", m.math("DIVIDE", side, 0.09), 1.0))
+    phase = m.math("MULTIPLY_ADD", side, -5.0, m.math("MULTIPLY", along, 14.0))
+    wave = m.math("ABSOLUTE", m.math("SINE", m.math("MULTIPLY", phase, math.pi)))
+    side_veins = m.math("POWER", m.math("SUBTRACT", 1.0, wave), 12.0)
+    veins = m.math("MAXIMUM", midrib, m.math("MULTIPLY", side_veins, 0.6))
+    pucker = m.object_noise(900.0, 3.0).outputs["Fac"]
+    height = m.math("MULTIPLY_ADD", pucker, 0.4, m.math("MULTIPLY", veins, -1.0))
+    bump = m.bump(height, 0.35, 0.0002)
+    shade = m.node("ShaderNodeMixRGB", Fac=m.math("MULTIPLY", veins, 0.35),
+                   Color1=colour.outputs["Color"], Color2=(0.09, 0.13, 0.05))
+    leaf = m.principled(**{"Base Color": shade.outputs["Color"], "Roughness": 0.55, "Specular": 0.35,
+                           "Sheen": 0.8, "Sheen Tint": 0.3, "Normal": bump.outputs["Normal"]})
     # A sepal is a thin leaf: some of the light falling on it comes through,
     # so one lying in the light glows a lighter green from behind.
     through = m.node("ShaderNodeBsdfTranslucent", Color=colour.outputs["Color"],
                      Normal=bump.outputs["Normal"])
-    mix = m.node("ShaderNodeMixShader", Fac=0.3)
+    mix = m.node("ShaderNodeMixShader", Fac=0.18)
     m.link(leaf.outputs["BSDF"], mix.inputs[1])
     m.link(through.outputs["BSDF"], mix.inputs[2])
     m.link(mix.outputs["Shader"], m.out.inputs["Surface"])
@@ -836,9 +859,9 @@ def build_calyx(name, berry, rng, noise, mats, half):
     wilt = var.uniform(0.0, 1.0) ** 1.5
     n = int(rng.integers(8, 12))
     prof_s = np.linspace(1, 0.3, 200)
-    all_v, all_f, all_c = [], [], []
+    all_v, all_f, all_c, all_uv = [], [], [], []
     base = 0
-    green = np.array([0.08, 0.24, 0.04])
+    green = np.array([0.035, 0.1, 0.02]) * var.uniform(0.75, 1.25)
     dry = np.array([0.18, 0.17, 0.05])
     start = rng.uniform(0, 2 * np.pi)
     curl_all = rng.uniform(0.2, 1.0)
@@ -848,7 +871,8 @@ def build_calyx(name, berry, rng, noise, mats, half):
             continue
         length = berry.length * rng.uniform(0.28, 0.42)
         rng.uniform(0.17, 0.26)
-        width = length * own.uniform(0.75, 0.95)
+        # Lance-shaped: a third to a half as wide as long.
+        width = length * own.uniform(0.34, 0.52)
         curl = curl_all * rng.uniform(0.5, 1.5)
         length *= math.exp(var.normal(0, 0.2))
         width *= math.exp(var.normal(0, 0.15))
@@ -907,6 +931,10 @@ def build_calyx(name, berry, rng, noise, mats, half):
         # The midrib and the margin are paler.
         c = c * (1 + 0.25 * np.exp(-(np.broadcast_to(w, (L, W)).ravel()[:, None] / 0.18) ** 2))
         all_c.append(c)
+        # Where on the sepal each point lies (along, across), for the veins;
+        # shifted by a draw of its own so no two sepals share a pattern.
+        all_uv.append(np.stack([np.broadcast_to(l, (L, W)).ravel() + var.uniform(0, 5),
+                                np.broadcast_to(w, (L, W)).ravel()], axis=-1))
         base += L * W
     sepals = np.concatenate(all_v)
 
@@ -936,10 +964,11 @@ def build_calyx(name, berry, rng, noise, mats, half):
     mesh = make_mesh(name + " calyx", np.concatenate([sepals, sv]),
                      np.concatenate(all_f + [sf]))
     add_point_colour(mesh, "calyx", np.concatenate(all_c + [stem_c]))
+    add_uv(mesh, np.concatenate(all_uv + [np.zeros((len(sv), 2))]))
     mesh.materials.append(mats["calyx"])
     obj = bpy.data.objects.new(name + " calyx", mesh)
     solid = obj.modifiers.new("thickness", "SOLIDIFY")
-    solid.thickness = 0.35 * MM
+    solid.thickness = 0.5 * MM
     solid.offset = 0
     return obj
 
@@ -966,7 +995,7 @@ def flesh_picture(berry, rng, noise, size=384):
                                 var.uniform(-0.1, 0.06) * berry.length])
     # A cut off the axis passes beside the pith and shows less of it.
     off = abs(cut_plane(berry)(0.0, 0.5 * berry.length)) / (0.5 * berry.width)
-    pith_share = 0.5 / var.uniform(1.5, 2.3)
+    pith_share = 0.5 / var.uniform(1.3, 3.4)
     seen = math.sqrt(max(pith_share ** 2 - off ** 2, 0.0)) / math.sqrt(max(1 - off ** 2, 0.2))
     squeeze = 0.5 / max(seen, 0.06)
     pith_strength = smoothstep(0.0, 0.12, seen)
@@ -1003,7 +1032,11 @@ def flesh_picture(berry, rng, noise, size=384):
     pink = np.array([0.7, 0.2, 0.15]) * np.array([1.0, var.uniform(0.75, 1.25), var.uniform(0.8, 1.2)])
     pale = np.array([0.78, 0.44, 0.37]) * np.array([1.0, var.uniform(0.85, 1.12), var.uniform(0.85, 1.12)])
     strand = np.array([0.76, 0.36, 0.3]) * var.uniform(0.9, 1.08)
-    outward = smoothstep(0.35, 0.88, t + 0.05 * (noise(theta * 9, t * 4 + 20) - 0.5))[..., None]
+    # How far the red reaches in: some varieties are red nearly through,
+    # others pale to the rim.
+    red_in = var.uniform(-0.25, 0.2)
+    outward = smoothstep(0.35 + red_in, 0.88 + 0.5 * red_in,
+                         t + 0.05 * (noise(theta * 9, t * 4 + 20) - 0.5))[..., None]
     c = pink * (1 - outward) + red * outward
     rim = smoothstep(0.86, 0.975, t)[..., None]
     c = c * (1 - rim) + deep * rim
@@ -1177,7 +1210,7 @@ def wood_pictures(rng, noise, planks, length, width, gap):
         # side worn back further in some places than in others, slowly along
         # the board (the gap bows and tapers), and chipped here and there.
         side = np.sign(V)
-        back = (2.2 * noise(U / 220 + off + 60, side * 7 + 60) + 0.6 * noise(U / 30 + off + 65, side * 7 + 65))
+        back = (3.4 * noise(U / 260 + off + 60, side * 7 + 60) + 0.9 * noise(U / 30 + off + 65, side * 7 + 65))
         chips = np.zeros_like(U)
         for _ in range(int(own.integers(3, 9))):
             cu, cs = own.uniform(0, length * 1000), own.choice([-1, 1])
@@ -1199,6 +1232,18 @@ def wood_pictures(rng, noise, planks, length, width, gap):
         pale = own.uniform(0.16, 0.3)
         col = col * (1 - specks[..., None]) + np.array([pale, pale * 0.9, pale * 0.75]) * specks[..., None]
         bump = bump + 0.6 * specks
+        # Spills that soaked in: a ring left by a wet glass or cup, dark
+        # blotches of oil or juice, each faded by wiping.
+        for _ in range(int(own.integers(1, 4))):
+            du, dv = U - own.uniform(0, length * 1000), V - own.uniform(-width * 400, width * 400)
+            r = own.uniform(6, 40)
+            wob = 1 + 0.25 * (noise(U / 15 + off + 110, V / 15 + 110) - 0.5)
+            d = np.sqrt(du * du + dv * dv) / (r * wob)
+            if own.random() < 0.4:
+                stain = np.exp(-((d - 1) / 0.05) ** 2) * 0.8 + 0.25 * (d < 1)
+            else:
+                stain = (1 - smoothstep(0.5, 1.0, d)) * (0.5 + 0.5 * noise(U / 4 + off + 120, V / 4 + 120))
+            col = col * (1 - own.uniform(0.12, 0.3) * stain[..., None])
         rows = slice(k * h, (k + 1) * h)
         colour[rows] = col
         relief[rows, :, 0] = bump
@@ -1392,6 +1437,16 @@ def arrange(rng, noise, mats, heights):
         kind = kinds[index % len(kinds)]
         berry = Berry(rng, "normal" if half else kind)
         name = f"berry {index}"
+        if not half:
+            # Bought in one punnet, not made in one mould: each whole berry
+            # stretched, fattened, blunted or given a neck by a draw of its own.
+            shape = np.random.default_rng([20170416, 211, index])
+            grow = shape.uniform(0.86, 1.16)
+            berry.length *= grow
+            berry.width *= grow * shape.uniform(0.86, 1.12)
+            berry.bluntness = float(np.clip(berry.bluntness * shape.uniform(0.7, 1.4), 0.3, 1.1))
+            berry.shoulder = float(np.clip(berry.shoulder * shape.uniform(0.6, 1.6), 0.1, 0.45))
+            berry.wedge += shape.uniform(0.0, 0.08)
         if half:
             knife = np.random.default_rng([20170416, 167, index])
             # No two halves from one mould: each berry before the knife its
@@ -1498,6 +1553,11 @@ def build_room():
     bpy.context.scene.world = world
 
 
+CAMERA_TURN = 12.0  # degrees round the dish, from the front
+CAMERA_AIM = (0.004, -0.03, 0.0)  # the frame's middle from the point in focus, metres
+CAMERA_ROLL = -1.5  # degrees off level
+
+
 def build_camera(focus_z):
     cam = bpy.data.cameras.new("50 mm")
     cam.lens = 50
@@ -1508,10 +1568,16 @@ def build_camera(focus_z):
     cam.dof.aperture_blades = 7
     cam.dof.aperture_rotation = math.radians(10)
     obj = link(bpy.data.objects.new("camera", cam))
-    target = Vector((0.0, -0.005, focus_z))
-    obj.location = target + Vector((0.0, -0.27, 0.32))
-    obj.rotation_euler = (target - obj.location).to_track_quat("-Z", "Y").to_euler()
-    cam.dof.focus_distance = (target - obj.location).length
+    # Taken by hand from the side, not from a stand at the table's middle:
+    # turned a little round the dish, so the boards run aslant, the dish off
+    # the frame's middle, and the camera not quite level.
+    focus = Vector((0.0, -0.005, focus_z))
+    turn = Matrix.Rotation(math.radians(CAMERA_TURN), 3, "Z")
+    obj.location = focus + turn @ Vector((0.0, -0.27, 0.32))
+    aim = focus + turn @ Vector(CAMERA_AIM)
+    obj.rotation_euler = (aim - obj.location).to_track_quat("-Z", "Y").to_euler()
+    obj.rotation_euler.rotate(Matrix.Rotation(math.radians(CAMERA_ROLL), 3, aim - obj.location))
+    cam.dof.focus_distance = (focus - obj.location).length
     bpy.context.scene.camera = obj
 
 
@@ -1601,6 +1667,11 @@ def configure(scene, args):
     c.caustics_refractive = False
     c.blur_glossy = 0.0  # keeps the window's reflection crisp
     c.sample_clamp_indirect = 4.0
+    # The dull smear on the glaze mirrors the small bright panes: single
+    # samples that find one come out as white specks on the dish's floor.
+    # A bound well above the tone curve's white takes them and leaves the
+    # highlights as bright as they look.
+    c.sample_clamp_direct = 8.0
     scene.render.threads_mode = "FIXED"
     scene.render.threads = args.threads
     scene.render.resolution_x = scene.render.resolution_y = args.size
@@ -1762,7 +1833,7 @@ def develop(scene, linear_path, guide_paths, out_path, args):
     noise = 0.45 * noise + 0.55 * 2.2 * gauss_blur(noise, 0.75)
     luma = noise @ np.array([0.2126, 0.7152, 0.0722])
     chroma = noise - luma[..., None]
-    noise = luma[..., None] + 0.55 * 2.0 * gauss_blur(chroma, 1.2)
+    noise = luma[..., None] + 0.25 * 2.0 * gauss_blur(chroma, 1.2)
     rgb = np.clip(rgb + noise, 0, None)
     # The camera's own sharpening, a small radius, as in its JPEGs.
     rgb = np.clip(rgb + 0.35 * (rgb - gauss_blur(rgb, 1.0)), 0, None)
@@ -1776,6 +1847,100 @@ def develop(scene, linear_path, guide_paths, out_path, args):
     settings.color_depth = "16"
     settings.compression = 15
     out.save_render(out_path, scene=scene)
+    as_cameras_jpeg(scene, out_path)
+
+
+# The luminance and chrominance quantisation tables of the JPEG standard
+# (ITU-T T.81, Annex K), for quality 50.
+JPEG_LUMA = np.array([
+    16, 11, 10, 16, 24, 40, 51, 61, 12, 12, 14, 19, 26, 58, 60, 55,
+    14, 13, 16, 24, 40, 57, 69, 56, 14, 17, 22, 29, 51, 87, 80, 62,
+    18, 22, 37, 56, 68, 109, 103, 77, 24, 35, 55, 64, 81, 104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99]).reshape(8, 8)
+JPEG_CHROMA = np.array([
+    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
+    24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99]).reshape(8, 8)
+JPEG_QUALITY = 92
+
+
+def jpeg_round_trip(rgb, quality=JPEG_QUALITY):
+    """rgb (h, w, 3, values 0 to 255) as a camera's JPEG at this quality
+    gives it back: YCbCr, colour halved both ways, 8 x 8 cosine blocks
+    quantised with the standard's tables scaled the usual way."""
+    scale = 5000 / quality if quality < 50 else 200 - 2 * quality
+    tables = [np.clip(np.floor((t * scale + 50) / 100), 1, 255) for t in (JPEG_LUMA, JPEG_CHROMA)]
+    n = np.arange(8)
+    dct = np.sqrt(2 / 8) * np.cos(np.pi * (2 * n[None, :] + 1) * n[:, None] / 16)
+    dct[0] /= np.sqrt(2)
+    r, g, b = rgb[..., 0], rgb[..., 1], rgb[..., 2]
+    y = 0.299 * r + 0.587 * g + 0.114 * b
+    cb = 128 - 0.168736 * r - 0.331264 * g + 0.5 * b
+    cr = 128 + 0.5 * r - 0.418688 * g - 0.081312 * b
+    h, w = y.shape
+
+    def coded(plane, table):
+        ph, pw = -(-plane.shape[0] // 8) * 8, -(-plane.shape[1] // 8) * 8
+        p = np.pad(plane, ((0, ph - plane.shape[0]), (0, pw - plane.shape[1])), mode="edge") - 128
+        blocks = p.reshape(ph // 8, 8, pw // 8, 8).transpose(0, 2, 1, 3)
+        coef = np.round(dct @ blocks @ dct.T / table) * table
+        back = (dct.T @ coef @ dct).transpose(0, 2, 1, 3).reshape(ph, pw) + 128
+        return np.clip(np.round(back[:plane.shape[0], :plane.shape[1]]), 0, 255)
+
+    def halved(plane):
+        p = np.pad(plane, ((0, plane.shape[0] % 2), (0, plane.shape[1] % 2)), mode="edge")
+        return 0.25 * (p[0::2, 0::2] + p[1::2, 0::2] + p[0::2, 1::2] + p[1::2, 1::2])
+
+    def doubled(plane):
+        # The decoder's smooth upsampling: each sample spread over its four
+        # pixels, weighted 3:1 towards the nearer neighbour.
+        p = np.pad(plane, 1, mode="edge")
+        out = np.empty((2 * plane.shape[0], 2 * plane.shape[1]))
+        for dy in (0, 1):
+            for dx in (0, 1):
+                oy, ox = (-1 if dy == 0 else 1), (-1 if dx == 0 else 1)
+                c = p[1:-1, 1:-1]
+                ny = p[1 + oy:p.shape[0] - 1 + oy, 1:-1]
+                nx = p[1:-1, 1 + ox:p.shape[1] - 1 + ox]
+                nxy = p[1 + oy:p.shape[0] - 1 + oy, 1 + ox:p.shape[1] - 1 + ox]
+                out[dy::2, dx::2] = (9 * c + 3 * ny + 3 * nx + nxy) / 16
+        return out[:h, :w]
+
+    y = coded(y, tables[0])
+    cb = doubled(coded(halved(cb), tables[1]))
+    cr = doubled(coded(halved(cr), tables[1]))
+    out = np.stack([y + 1.402 * (cr - 128),
+                    y - 0.344136 * (cb - 128) - 0.714136 * (cr - 128),
+                    y + 1.772 * (cb - 128)], axis=-1)
+    return np.clip(np.round(out), 0, 255)
+
+
+def as_cameras_jpeg(scene, path):
+    """The developed picture at path made into what a camera saves: 8 bits
+    a channel through its JPEG coder. Written back as a 16-bit PNG of the
+    same values, so the importer reads it as it reads any photograph."""
+    img = bpy.data.images.load(path)
+    img.colorspace_settings.name = "Non-Color"
+    w, h = img.size
+    px = np.empty(w * h * 4, dtype=np.float32)
+    img.pixels.foreach_get(px)
+    srgb = np.round(px.reshape(h, w, 4)[..., :3].astype(np.float64) * 255)
+    srgb = jpeg_round_trip(srgb) / 255
+    # Back to linear light, to be encoded again exactly by the plain sRGB
+    # curve when saved.
+    linear = np.where(srgb <= 0.04045, srgb / 12.92, ((srgb + 0.055) / 1.055) ** 2.4)
+    out = bpy.data.images.new("camera's jpeg", w, h, alpha=False, float_buffer=True)
+    rgba = np.ones((h, w, 4), dtype=np.float32)
+    rgba[..., :3] = linear
+    out.pixels.foreach_set(rgba.ravel())
+    view = scene.view_settings
+    kept = view.view_transform, view.look, view.exposure, view.gamma
+    view.view_transform, view.look, view.exposure, view.gamma = "Standard", "None", 0.0, 1.0
+    try:
+        out.save_render(path, scene=scene)
+    finally:
+        view.view_transform, view.look, view.exposure, view.gamma = kept
 
 
 def step(what, _start=[None]):
@@ -1789,12 +1954,16 @@ def step(what, _start=[None]):
 def main():
     args = parse_args()
     step("start")
-    rng = np.random.default_rng(20170416)
-    noise = ValueNoise(rng)
     scene = bpy.context.scene
     for obj in list(scene.objects):
         bpy.data.objects.remove(obj)
     configure(scene, args)
+    if args.develop:
+        develop_kept(scene, args.develop, args)
+        step("developed")
+        return
+    rng = np.random.default_rng(20170416)
+    noise = ValueNoise(rng)
     heights = Heights()
     build_table(rng, noise)
     step("table")
@@ -1811,18 +1980,25 @@ def main():
     # Cycles renders into linear light, denoised; the camera's own faults
     # (lens softness, lateral colour, the sensor's noise) are then added in
     # linear light, and only then does the picture go through the tone curve.
-    with tempfile.TemporaryDirectory() as work:
-        linear = os.path.join(work, "linear.exr")
+    with tempfile.TemporaryDirectory() as temporary:
+        work = args.keep or temporary
+        os.makedirs(work, exist_ok=True)
         guides.base_path = work
-        scene.render.filepath = linear
+        scene.render.filepath = os.path.join(work, "linear.exr")
         scene.render.image_settings.file_format = "OPEN_EXR"
         scene.render.image_settings.color_depth = "32"
         scene.render.image_settings.exr_codec = "ZIP"
         bpy.ops.render.render(write_still=True)
         step("rendered")
-        develop(scene, linear, {k: os.path.join(work, f"{k}{scene.frame_current:04d}")
-                                for k in ("albedo", "normal", "depth")}, args.out, args)
+        develop_kept(scene, work, args)
     step("developed")
+
+
+def develop_kept(scene, work, args):
+    frame = scene.frame_current
+    develop(scene, os.path.join(work, "linear.exr"),
+            {k: os.path.join(work, f"{k}{frame:04d}") for k in ("albedo", "normal", "depth")},
+            args.out, args)
 
 
 if __name__ == "__main__":
