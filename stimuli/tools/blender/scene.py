@@ -220,10 +220,11 @@ def skin_material():
     bump = m.noise_bump(900.0, 3.0, 0.12, 0.0004)
     # Handled and rubbed places have lost their wax: duller, rougher.
     wear = m.node("ShaderNodeSeparateColor", Color=m.attribute("wear").outputs["Color"])
-    worn = wear.outputs["Red"]
+    worn, gloss = wear.outputs["Red"], wear.outputs["Green"]
     rough = m.ranged(m.object_noise(160.0, 2.0).outputs["Fac"], 0.22, 0.42)
     rough = m.math("MULTIPLY_ADD", worn, 0.35, rough)
-    coat = m.math("SUBTRACT", 1.0, m.math("MULTIPLY", worn, 0.85))
+    rough = m.math("MULTIPLY_ADD", m.math("SUBTRACT", 1.0, gloss), 0.2, rough)
+    coat = m.math("MULTIPLY", m.math("SUBTRACT", 1.0, m.math("MULTIPLY", worn, 0.85)), gloss)
     m.translucent(colour.outputs["Color"], 0.0035, (1.0, 0.22, 0.12), **{
         "Specular": 0.55, "Roughness": rough, "Clearcoat": coat, "Clearcoat Roughness": 0.035,
         "Normal": bump.outputs["Normal"]})
@@ -236,8 +237,12 @@ def flesh_material(image):
     tex.image = image
     tex.interpolation = "Cubic"
     bump = m.noise_bump(420.0, 4.0, 0.08, 0.0003)  # beads of juice
+    # Juice wets the face in places: sharp small highlights there, a duller
+    # torn surface between them.
+    wet = m.ranged(m.object_noise(260.0, 3.0).outputs["Fac"], -1.2, 1.6)
+    wet = m.math("MINIMUM", m.math("MAXIMUM", wet, 0.0), 1.0)
     m.translucent(tex.outputs["Color"], 0.0035, (1.0, 0.35, 0.25), **{
-        "Specular": 0.6, "Roughness": 0.18, "Clearcoat": 1.0, "Clearcoat Roughness": 0.03,
+        "Specular": 0.5, "Roughness": 0.3, "Clearcoat": wet, "Clearcoat Roughness": 0.04,
         "Normal": bump.outputs["Normal"], "Clearcoat Normal": bump.outputs["Normal"]})
     return m.mat
 
@@ -413,9 +418,9 @@ def build_dish(rng, noise):
     # (a generator of the dish's own, so the berries lie where they lay).
     own = np.random.default_rng([20170416, 181])
     at = np.arange(flutes + 1) * 2 * np.pi / flutes
-    shift = own.normal(0, 0.035, flutes + 1)
+    shift = own.normal(0, 0.06, flutes + 1)
     shift[-1] = shift[0]
-    press = own.uniform(0.6, 1.4, flutes + 1)
+    press = own.uniform(0.45, 1.6, flutes + 1)
     press[-1] = press[0]
     phase_jitter = phase_jitter + np.interp(theta, at, shift)
     depth_jitter = depth_jitter * np.interp(theta, at, press)
@@ -758,7 +763,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     faces = np.array(faces)
     colour = berry_skin_colour(berry, S.ravel(), P.ravel(), noise, rng, var)
     # The pits hold a little shade of their own.
-    colour = colour * (1 - 0.45 * np.exp(-(nearest / pit_w) ** 2))[:, None]
+    colour = colour * (1 - 0.6 * np.exp(-(nearest / pit_w) ** 2))[:, None]
     colour = np.concatenate([colour, colour[:1], colour[-cols:].mean(axis=0, keepdims=True)])
     wear = skin_wear(berry, S.ravel(), P.ravel(), noise, var)
     wear = np.concatenate([wear, wear[:1], wear[-cols:].mean(keepdims=True)])
@@ -776,7 +781,10 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         cut_face = on_back
     mesh = make_mesh(name, verts, faces)
     add_point_colour(mesh, "skin", colour)
-    add_point_colour(mesh, "wear", np.repeat(wear[:, None], 3, axis=1))
+    # How glossy this berry is: fresh and waxy, or dull from days in the
+    # punnet (green channel; red is the wear).
+    gloss = np.random.default_rng([20170416, 223, int(name.split()[-1])]).uniform(0.25, 1.0)
+    add_point_colour(mesh, "wear", np.stack([wear, np.full_like(wear, gloss), wear], axis=1))
     mesh.materials.append(mats["skin"])
     if half:
         mesh.materials.append(mats["flesh"][name])
@@ -819,7 +827,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         b = np.cross(n, t)
         rot = np.stack([b, n, t], axis=1)  # template x->b, y->n, z->t
         sc = seed_size[i] * (0.9 if seed_s[i] > 0.2 else 0.7)
-        pos = seed_p[i] - n * var.uniform(0.15, 0.5) * MM * sc
+        pos = seed_p[i] - n * var.uniform(0.25, 0.6) * MM * sc
         sv = tv * sc @ rot.T + pos
         if half:
             sv[:, 1] = np.maximum(sv[:, 1], plane(sv[:, 0], sv[:, 2]))
@@ -827,7 +835,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         af.append(tf + base)
         base += len(tv)
         shade = min(1.0, shade + dark_seeds * var.random() ** 2)
-        ripe_seed = np.array([0.5, 0.34, 0.08]) * (1 - shade) + np.array([0.36, 0.1, 0.03]) * shade
+        ripe_seed = np.array([0.4, 0.24, 0.06]) * (1 - shade) + np.array([0.3, 0.08, 0.03]) * shade
         ripe_seed = ripe_seed * np.exp(var.normal(0, 0.3)) * np.array(
             [1.0, np.exp(var.normal(0, 0.18)), np.exp(var.normal(0, 0.25))])
         if var.random() < 0.1:  # a dead seed, dark red-brown
@@ -906,12 +914,12 @@ def build_calyx(name, berry, rng, noise, mats, half):
         # Lying back on the shoulder, cupped a little across with a raised
         # midrib; the outer third lifts or rolls up. Each sepal at its own
         # height so neighbours overlap instead of cutting through.
-        lift = (0.4 * MM + 0.15 * MM * (k % 3) + 0.3 * curl * length * smoothstep(0.55, 1.0, l) ** 1.6 +
+        lift = (0.4 * MM + 0.15 * MM * (k % 3) + 0.5 * curl * length * smoothstep(0.5, 1.0, l) ** 1.6 +
                 0.45 * MM * w ** 2 * (0.3 + l) + 0.15 * MM * np.exp(-(w / 0.2) ** 2))
         # Some stand off the shoulder, some are twisted about the midrib,
         # and the edges of a wilting one roll in.
-        lift = (lift + (var.uniform(0.1, 0.45) * length * l ** 1.3 if var.random() < 0.35 else 0.0) +
-                var.normal(0, 0.5) * MM * w * l + wilt * 0.8 * MM * np.abs(w) ** 3 * l +
+        lift = (lift + (var.uniform(0.1, 0.6) * length * l ** 1.3 if var.random() < 0.5 else 0.0) +
+                var.normal(0, 0.9) * MM * w * l + wilt * 1.2 * MM * np.abs(w) ** 3 * l +
                 var.uniform(0.0, 1.4) * MM * w ** 2 * l + var.normal(0, 0.6) * MM * np.sin(6 * l) * l)
         droop = rng.uniform(-0.3, 0.3) * length * l ** 2 * 0.4
         pos = P + N * lift[..., None]
@@ -997,7 +1005,9 @@ def flesh_picture(berry, rng, noise, size=384):
     off = abs(cut_plane(berry)(0.0, 0.5 * berry.length)) / (0.5 * berry.width)
     pith_share = 0.5 / var.uniform(1.3, 3.4)
     seen = math.sqrt(max(pith_share ** 2 - off ** 2, 0.0)) / math.sqrt(max(1 - off ** 2, 0.2))
-    squeeze = 0.5 / max(seen, 0.06)
+    # (Seen from the side a narrow pith would show as a white streak down
+    # the face; the flesh round it is pale too, so it widens instead.)
+    squeeze = min(0.5 / max(seen, 0.06), 1.45)
     pith_strength = smoothstep(0.0, 0.12, seen)
     rel = outline - centre
     ang = np.arctan2(rel[:, 0], rel[:, 1])
@@ -1015,9 +1025,9 @@ def flesh_picture(berry, rng, noise, size=384):
     wob = noise(theta * 4 + 30 * berry.redness, 5.5) - 0.5
     pith = (1 - smoothstep(0.4, 0.63, t_pith + var.uniform(0.08, 0.2) * wob)) * pith_strength
     # The vessels from the stem down into the pith, under the cap.
-    neck = ((1 - smoothstep(0.12, 0.3, np.abs(dx) / (0.5 * berry.width))) *
-            smoothstep(0.0, 0.3, dz / berry.length))
-    pith = np.maximum(pith, 0.8 * neck)
+    neck = ((1 - smoothstep(0.1, 0.35, np.abs(dx) / (0.5 * berry.width))) *
+            smoothstep(0.1, 0.4, dz / berry.length) * smoothstep(0.55, 0.9, t))
+    pith = np.maximum(pith, var.uniform(0.2, 0.5) * neck)
     # Strands: one to each seed, leaving the pith and bending towards the tip.
     count = int(var.integers(22, 38))
     a = (theta / (2 * np.pi) * count - var.uniform(0.6, 1.6) * np.sign(dx) * t ** 2 +
@@ -1026,11 +1036,14 @@ def flesh_picture(berry, rng, noise, size=384):
     width = 0.15 * (1.25 - 0.7 * t) * (0.6 + 0.8 * noise(nearest * 3.1, 80.5))
     strands = np.exp(-((a - nearest) / width) ** 2)
     strands *= smoothstep(0.3, 0.5, t) * (1 - smoothstep(0.82, 0.95, t))
-    strands *= 0.3 + 0.7 * noise(nearest * 1.7, 90.5 + t * 6) ** 1.5
+    strands *= (0.3 + 0.7 * noise(nearest * 1.7, 90.5 + t * 6) ** 1.5) * var.uniform(0.6, 1.3)
     deep = np.array([0.36, 0.01, 0.013]) * var.uniform(0.8, 1.15)
     red = np.array([0.52, 0.028, 0.025]) * np.array([1.0, var.uniform(0.7, 1.5), 1.0])
     pink = np.array([0.7, 0.2, 0.15]) * np.array([1.0, var.uniform(0.75, 1.25), var.uniform(0.8, 1.2)])
-    pale = np.array([0.78, 0.44, 0.37]) * np.array([1.0, var.uniform(0.85, 1.12), var.uniform(0.85, 1.12)])
+    # The pith: from nearly white in a firm berry to a pale red in a soft one.
+    whiteness = var.uniform(0.0, 1.0)
+    pale = (np.array([0.8, 0.5, 0.44]) * whiteness + np.array([0.66, 0.2, 0.16]) * (1 - whiteness)) * \
+        np.array([1.0, var.uniform(0.85, 1.12), var.uniform(0.85, 1.12)])
     strand = np.array([0.76, 0.36, 0.3]) * var.uniform(0.9, 1.08)
     # How far the red reaches in: some varieties are red nearly through,
     # others pale to the rim.
@@ -1146,8 +1159,8 @@ def wood_pictures(rng, noise, planks, length, width, gap):
         # Boards from different trees: each its own shade and tone.
         base = base * own.uniform(0.6, 1.05) * np.array([1.0, own.uniform(0.88, 1.08),
                                                            own.uniform(0.8, 1.1)])
-        col = (np.broadcast_to(base, U.shape + (3,)) * (0.72 + 0.55 * streak[..., None]) *
-               (0.88 + 0.22 * pores[..., None]))
+        col = (np.broadcast_to(base, U.shape + (3,)) * (0.62 + 0.75 * streak[..., None]) *
+               (0.8 + 0.38 * pores[..., None]))
         bump = 0.15 * pores
         rings = np.ones_like(U)
         for ku, kv, kr, stretch, checked in knots:
@@ -1157,7 +1170,7 @@ def wood_pictures(rng, noise, planks, length, width, gap):
             kc = base * 0.35 * (0.8 + 0.3 * kring[..., None])
             col = col * (1 - inside[..., None]) + kc * inside[..., None]
             halo = np.exp(-(d / (kr * 2.2)) ** 2) * (1 - inside)
-            col = col * (1 - 0.25 * halo[..., None])
+            col = col * (1 - 0.12 * halo[..., None])
             bump = bump * (1 - inside) + inside * (0.3 + 0.3 * kring)
             rings = rings * (1 - inside)
             # A small check across the knot.
@@ -1240,10 +1253,10 @@ def wood_pictures(rng, noise, planks, length, width, gap):
             wob = 1 + 0.25 * (noise(U / 15 + off + 110, V / 15 + 110) - 0.5)
             d = np.sqrt(du * du + dv * dv) / (r * wob)
             if own.random() < 0.4:
-                stain = np.exp(-((d - 1) / 0.05) ** 2) * 0.8 + 0.25 * (d < 1)
+                stain = np.exp(-((d - 1) / 0.03) ** 2) * 0.8 + 0.15 * (d < 1)
             else:
-                stain = (1 - smoothstep(0.5, 1.0, d)) * (0.5 + 0.5 * noise(U / 4 + off + 120, V / 4 + 120))
-            col = col * (1 - own.uniform(0.12, 0.3) * stain[..., None])
+                stain = 0.0 * d  # wiped off
+            col = col * (1 - own.uniform(0.1, 0.22) * stain[..., None])
         rows = slice(k * h, (k + 1) * h)
         colour[rows] = col
         relief[rows, :, 0] = bump
@@ -1701,13 +1714,13 @@ def configure(scene, args):
 
 # ---------------------------------------------------------------- the camera
 
-# The sensor: an APS-C camera at ISO 2500, indoors by a window. A linear
+# The sensor: an APS-C camera at ISO 1600, indoors by a window. A linear
 # value of 1 in the rendering (about where the tone curve's shoulder begins)
 # collects this many electrons in a green photosite; red and blue collect
 # fewer under daylight and are amplified more by the white balance, so they
 # are noisier. The read noise is the electronics' own, in electrons; at this
 # gain it is what the darks are made of.
-ISO = 2500
+ISO = 1600
 ELECTRONS_PER_UNIT = 1800.0 * 800 / ISO
 CHANNEL_SHARE = np.array([0.5, 1.0, 0.66])  # red, green, blue
 READ_NOISE = 2.5
@@ -1771,6 +1784,17 @@ def remove_grain(rgb, albedo, normal, depth, passes=2):
     base = np.maximum(albedo, 0.03)
     light = rgb / base
     lum = lambda a: a @ np.array([0.2126, 0.7152, 0.0722])
+    # Single samples that found a small bright light stand out of an even
+    # surface as lone bright pixels; they are put back to their
+    # neighbourhood's median where colour and facing say the surface is
+    # one (a seed's or a drop's highlight is a surface of its own).
+    near = [(dy, dx) for dy in (-1, 0, 1) for dx in (-1, 0, 1)]
+    median = np.median(np.stack([shifted(light, dy, dx) for dy, dx in near]), axis=0)
+    apart = np.max(np.stack([np.sum((shifted(albedo, dy, dx) - albedo) ** 2, axis=-1) +
+                             np.sum((shifted(normal, dy, dx) - normal) ** 2, axis=-1) * 0.05
+                             for dy, dx in near]), axis=0)
+    spike = (lum(light) > 1.3 * lum(median) + 0.005) & (apart < 0.002)
+    light = np.where(spike[..., None], median, light)
     # The grain's spread, from how far each pixel stands off its neighbours.
     lm = lum(light)
     grain = np.sqrt(gauss_blur((lm - gauss_blur(lm, 1.0)) ** 2, 2.0)) * 1.1 + 1e-4
@@ -1821,6 +1845,9 @@ def develop(scene, linear_path, guide_paths, out_path, args):
     for c, scale in ((0, 1 + 0.0006), (2, 1 - 0.0005)):
         rgb[..., c] = resample(rgb[..., c], X * scale + centre - ox - 0.5,
                                Y * scale + centre - oy - 0.5)
+    # The camera's own sharpening, a small radius, as in its JPEGs, done
+    # after its noise reduction: on the light, not on the grain.
+    rgb = np.clip(rgb + 0.35 * (rgb - gauss_blur(rgb, 1.0)), 0, None)
     # The sensor: photon shot noise and read noise, each photosite its own.
     # Demosaicing shares neighbours' values, so the grain comes out a little
     # coarser than a pixel; the camera's noise reduction takes out more of
@@ -1830,13 +1857,11 @@ def develop(scene, linear_path, guide_paths, out_path, args):
     expected = np.clip(rgb, 0, None) * scale
     counted = own.poisson(expected) + own.normal(0, READ_NOISE, expected.shape)
     noise = (counted - expected) / scale
-    noise = 0.45 * noise + 0.55 * 2.2 * gauss_blur(noise, 0.75)
+    noise = 0.3 * noise + 0.7 * 2.4 * gauss_blur(noise, 0.8)
     luma = noise @ np.array([0.2126, 0.7152, 0.0722])
     chroma = noise - luma[..., None]
     noise = luma[..., None] + 0.25 * 2.0 * gauss_blur(chroma, 1.2)
     rgb = np.clip(rgb + noise, 0, None)
-    # The camera's own sharpening, a small radius, as in its JPEGs.
-    rgb = np.clip(rgb + 0.35 * (rgb - gauss_blur(rgb, 1.0)), 0, None)
     out = bpy.data.images.new("developed", w, h, alpha=False, float_buffer=True)
     rgba = np.ones((h, w, 4), dtype=np.float32)
     rgba[..., :3] = rgb
