@@ -33,7 +33,7 @@ def parse_args():
     p = argparse.ArgumentParser(prog="scene.py")
     p.add_argument("--out", required=True, help="16-bit PNG to write")
     p.add_argument("--size", type=int, default=857)
-    p.add_argument("--samples", type=int, default=192)
+    p.add_argument("--samples", type=int, default=320)
     p.add_argument("--border", type=float, nargs=4, metavar=("X0", "Y0", "X1", "Y1"))
     p.add_argument("--threads", type=int, default=2, help="render threads")
     p.add_argument("--keep", metavar="DIR",
@@ -320,7 +320,7 @@ def dish_material():
     # Where it was handled the glaze is not quite clean: a faint dull smear.
     smear = m.node("ShaderNodeTexNoise", Vector=coords.outputs["Object"], Scale=9.0, Detail=4.0)
     dull = m.node("ShaderNodeMapRange", Value=smear.outputs["Fac"],
-                  **{"From Min": 0.6, "From Max": 0.72, "To Min": 0.01, "To Max": 0.09})
+                  **{"From Min": 0.6, "From Max": 0.72, "To Min": 0.01, "To Max": 0.05})
     m.principled(**{"Base Color": base.outputs["Color"], "Roughness": 0.05, "Specular": 0.6,
                     "Clearcoat": 1.0, "Clearcoat Roughness": dull.outputs["Result"],
                     "Normal": bump.outputs["Normal"], "Clearcoat Normal": bump.outputs["Normal"]})
@@ -712,9 +712,9 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     # Seeds grow unevenly: some stand further apart, some are smaller or
     # larger than their neighbours, a few have fallen out of their pits.
     r_seed = np.maximum(berry.radius(seed_s, seed_phi), 2 * MM)
-    seed_phi = seed_phi + var.normal(0, 0.3, len(seeds)) * spacing / r_seed
-    seed_s = np.clip(seed_s + var.normal(0, 0.22, len(seeds)) * spacing / berry.length, 0.02, 0.97)
-    seed_size = seed_size * np.exp(var.normal(0, 0.32, len(seeds)))
+    seed_phi = seed_phi + var.normal(0, 0.4, len(seeds)) * spacing / r_seed
+    seed_s = np.clip(seed_s + var.normal(0, 0.3, len(seeds)) * spacing / berry.length, 0.02, 0.97)
+    seed_size = seed_size * np.exp(var.normal(0, 0.4, len(seeds)))
     fallen = var.random(len(seeds)) < var.uniform(0.04, 0.14)
     seed_p, seed_n, seed_t = surface_frame(berry, seed_s, seed_phi)
     before_scatter, _, _ = surface_frame(berry, np.array([q[3] for q in seeds]),
@@ -1003,7 +1003,7 @@ def flesh_picture(berry, rng, noise, size=384):
                                 var.uniform(-0.1, 0.06) * berry.length])
     # A cut off the axis passes beside the pith and shows less of it.
     off = abs(cut_plane(berry)(0.0, 0.5 * berry.length)) / (0.5 * berry.width)
-    pith_share = 0.5 / var.uniform(1.3, 3.4)
+    pith_share = 0.5 / var.uniform(1.8, 3.6)
     seen = math.sqrt(max(pith_share ** 2 - off ** 2, 0.0)) / math.sqrt(max(1 - off ** 2, 0.2))
     # (Seen from the side a narrow pith would show as a white streak down
     # the face; the flesh round it is pale too, so it widens instead.)
@@ -1023,7 +1023,7 @@ def flesh_picture(berry, rng, noise, size=384):
     # The pith: the same outline shrunk, narrower than long, its edge frayed.
     _, t_pith = reach(dx * squeeze, dz * var.uniform(0.9, 1.15))
     wob = noise(theta * 4 + 30 * berry.redness, 5.5) - 0.5
-    pith = (1 - smoothstep(0.4, 0.63, t_pith + var.uniform(0.08, 0.2) * wob)) * pith_strength
+    pith = (1 - smoothstep(0.42, 0.56, t_pith + var.uniform(0.08, 0.2) * wob)) * pith_strength
     # The vessels from the stem down into the pith, under the cap.
     neck = ((1 - smoothstep(0.1, 0.35, np.abs(dx) / (0.5 * berry.width))) *
             smoothstep(0.1, 0.4, dz / berry.length) * smoothstep(0.55, 0.9, t))
@@ -1041,7 +1041,7 @@ def flesh_picture(berry, rng, noise, size=384):
     red = np.array([0.52, 0.028, 0.025]) * np.array([1.0, var.uniform(0.7, 1.5), 1.0])
     pink = np.array([0.7, 0.2, 0.15]) * np.array([1.0, var.uniform(0.75, 1.25), var.uniform(0.8, 1.2)])
     # The pith: from nearly white in a firm berry to a pale red in a soft one.
-    whiteness = var.uniform(0.0, 1.0)
+    whiteness = var.uniform(0.0, 0.75)
     pale = (np.array([0.8, 0.5, 0.44]) * whiteness + np.array([0.66, 0.2, 0.16]) * (1 - whiteness)) * \
         np.array([1.0, var.uniform(0.85, 1.12), var.uniform(0.85, 1.12)])
     strand = np.array([0.76, 0.36, 0.3]) * var.uniform(0.9, 1.08)
@@ -1167,7 +1167,7 @@ def wood_pictures(rng, noise, planks, length, width, gap):
             d = np.sqrt(((U - ku) / stretch) ** 2 + (V - kv) ** 2)
             inside = 1 - smoothstep(kr * 0.8, kr * 1.1, d)
             kring = 0.5 + 0.5 * np.cos(d * 2.2)
-            kc = base * 0.35 * (0.8 + 0.3 * kring[..., None])
+            kc = base * 0.6 * (0.8 + 0.3 * kring[..., None])
             col = col * (1 - inside[..., None]) + kc * inside[..., None]
             halo = np.exp(-(d / (kr * 2.2)) ** 2) * (1 - inside)
             col = col * (1 - 0.12 * halo[..., None])
@@ -1479,9 +1479,13 @@ def arrange(rng, noise, mats, heights):
                 image_from_array(name + " flesh", flesh_picture(berry, rng, noise)))
         parts = build_berry(name, berry, rng, noise, mats, half=half)
         if half:
-            # Cut face up, tilted a little towards the camera.
-            rot = (Matrix.Rotation(math.radians(rng.uniform(8, 22)), 4, "X") @
-                   Matrix.Rotation(rng.uniform(-0.6, 0.6) + 1.3, 4, "Z") @
+            # Cut face up, as it fell from the knife: tipped any way and
+            # pointing anywhere. (The shared generator is drawn from as
+            # before, so the others lie where they lay.)
+            rng.uniform(8, 22), rng.uniform(-0.6, 0.6)
+            fell = np.random.default_rng([20170416, 229, index])
+            rot = (Matrix.Rotation(math.radians(fell.uniform(4, 34)), 4, "X") @
+                   Matrix.Rotation(fell.uniform(0, 2 * np.pi), 4, "Z") @
                    Matrix.Rotation(math.radians(-90), 4, "X") @
                    Matrix.Rotation(math.radians(90), 4, "Y"))
         else:
@@ -1678,7 +1682,9 @@ def configure(scene, args):
     c.transmission_bounces = 8
     c.caustics_reflective = False
     c.caustics_refractive = False
-    c.blur_glossy = 0.0  # keeps the window's reflection crisp
+    # A little glossy filtering: the glaze's dull smear mirrors many small
+    # panes and would otherwise leave a render's blotches in its shade.
+    c.blur_glossy = 0.5
     c.sample_clamp_indirect = 4.0
     # The dull smear on the glaze mirrors the small bright panes: single
     # samples that find one come out as white specks on the dish's floor.
@@ -1714,13 +1720,13 @@ def configure(scene, args):
 
 # ---------------------------------------------------------------- the camera
 
-# The sensor: an APS-C camera at ISO 1600, indoors by a window. A linear
+# The sensor: an APS-C camera at ISO 2000, indoors by a window. A linear
 # value of 1 in the rendering (about where the tone curve's shoulder begins)
 # collects this many electrons in a green photosite; red and blue collect
 # fewer under daylight and are amplified more by the white balance, so they
 # are noisier. The read noise is the electronics' own, in electrons; at this
 # gain it is what the darks are made of.
-ISO = 1600
+ISO = 2000
 ELECTRONS_PER_UNIT = 1800.0 * 800 / ISO
 CHANNEL_SHARE = np.array([0.5, 1.0, 0.66])  # red, green, blue
 READ_NOISE = 2.5
@@ -1857,7 +1863,7 @@ def develop(scene, linear_path, guide_paths, out_path, args):
     expected = np.clip(rgb, 0, None) * scale
     counted = own.poisson(expected) + own.normal(0, READ_NOISE, expected.shape)
     noise = (counted - expected) / scale
-    noise = 0.3 * noise + 0.7 * 2.4 * gauss_blur(noise, 0.8)
+    noise = 0.5 * noise + 0.5 * 2.2 * gauss_blur(noise, 0.7)
     luma = noise @ np.array([0.2126, 0.7152, 0.0722])
     chroma = noise - luma[..., None]
     noise = luma[..., None] + 0.25 * 2.0 * gauss_blur(chroma, 1.2)
