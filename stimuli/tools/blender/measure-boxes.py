@@ -7,8 +7,8 @@ render that moved the scene.
         stimuli/tests/tst_reference.cpp
 
 For each box of the test it keeps the box where it is if the surface it
-stands for fills it with a margin, or else moves it (same size) to the
-nearest place that does; it prints the test's tables with the new boxes,
+stands for fills it with a margin, or else moves it (same size, or
+narrower where no place that wide is left) to the nearest place that does; it prints the test's tables with the new boxes,
 to paste over the old ones. Needs Pillow and NumPy (Debian: python3-pil,
 python3-numpy). The surfaces are told apart by the test's own rules:
 berries cyan, and left without cyan at level 30; the dish without colour of
@@ -78,7 +78,9 @@ def moved(integral, box, size, taken):
     for y in range(0, size - h + 1, 2):
         for x in range(0, size - w + 1, 2):
             candidate = (x, y, x + w, y + h)
-            if candidate in taken or not fits(integral, candidate, size):
+            if any(x < t[2] and t[0] < x + w and y < t[3] and t[1] < y + h for t in taken):
+                continue  # the boxes of one surface sample different places
+            if not fits(integral, candidate, size):
                 continue
             d = (x - left) ** 2 + (y - top) ** 2
             if best is None or d < best[0]:
@@ -107,7 +109,14 @@ def main():
             if fits(integral, box, size):
                 out.append(box)
                 continue
-            new = moved(integral, box, size, set(out))
+            new = moved(integral, box, size, out)
+            # A surface that no longer holds a box this wide holds a
+            # narrower one: halve the width until one fits.
+            narrower = box
+            while new is None and narrower[2] - narrower[0] >= 48:
+                narrower = (narrower[0], narrower[1], narrower[0] + (narrower[2] - narrower[0]) // 2,
+                            narrower[3])
+                new = moved(integral, narrower, size, out)
             if new is None:
                 print(f"measure-boxes: {name} {box}: no place of that size fits", file=sys.stderr)
                 failed = True

@@ -226,7 +226,7 @@ def skin_material():
     rough = m.math("MULTIPLY_ADD", m.math("SUBTRACT", 1.0, gloss), 0.2, rough)
     coat = m.math("MULTIPLY", m.math("SUBTRACT", 1.0, m.math("MULTIPLY", worn, 0.85)), gloss)
     m.translucent(colour.outputs["Color"], 0.0035, (1.0, 0.22, 0.12), **{
-        "Specular": 0.55, "Roughness": rough, "Clearcoat": coat, "Clearcoat Roughness": 0.035,
+        "Specular": 0.35, "Roughness": rough, "Clearcoat": coat, "Clearcoat Roughness": 0.035,
         "Normal": bump.outputs["Normal"]})
     return m.mat
 
@@ -518,7 +518,7 @@ class Berry:
                                rng.uniform(0.04, 0.12) * (1.8 if kind == "misshapen" else 1.0),
                                rng.uniform(0.12, 0.25), rng.uniform(0.5, 1.0)))
         self.redness = rng.uniform(0.0, 1.0)
-        self.white_shoulders = rng.random() < 0.3
+        self.white_shoulders = rng.random() < 0.12
         self.dimple = rng.uniform(1.5, 3.0) * MM
 
     def radius(self, s, phi):
@@ -715,7 +715,8 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     seed_phi = seed_phi + var.normal(0, 0.4, len(seeds)) * spacing / r_seed
     seed_s = np.clip(seed_s + var.normal(0, 0.3, len(seeds)) * spacing / berry.length, 0.02, 0.97)
     seed_size = seed_size * np.exp(var.normal(0, 0.4, len(seeds)))
-    fallen = var.random(len(seeds)) < var.uniform(0.04, 0.14)
+    fallen = var.random(len(seeds)) < var.uniform(0.04, 0.14) + \
+        np.random.default_rng([20170416, 239, int(name.split()[-1])]).uniform(0.0, 0.22)
     seed_p, seed_n, seed_t = surface_frame(berry, seed_s, seed_phi)
     before_scatter, _, _ = surface_frame(berry, np.array([q[3] for q in seeds]),
                                          np.array([q[4] for q in seeds]))
@@ -879,8 +880,8 @@ def build_calyx(name, berry, rng, noise, mats, half):
             continue
         length = berry.length * rng.uniform(0.28, 0.42)
         rng.uniform(0.17, 0.26)
-        # Lance-shaped: a third to a half as wide as long.
-        width = length * own.uniform(0.34, 0.52)
+        # Lance-shaped: about half as wide as long.
+        width = length * own.uniform(0.45, 0.66)
         curl = curl_all * rng.uniform(0.5, 1.5)
         length *= math.exp(var.normal(0, 0.2))
         width *= math.exp(var.normal(0, 0.15))
@@ -1029,7 +1030,7 @@ def flesh_picture(berry, rng, noise, size=384):
             smoothstep(0.1, 0.4, dz / berry.length) * smoothstep(0.55, 0.9, t))
     pith = np.maximum(pith, var.uniform(0.2, 0.5) * neck)
     # Strands: one to each seed, leaving the pith and bending towards the tip.
-    count = int(var.integers(22, 38))
+    count = int(var.integers(30, 56))
     a = (theta / (2 * np.pi) * count - var.uniform(0.6, 1.6) * np.sign(dx) * t ** 2 +
          0.35 * (noise(t * 5, theta * 3 + 60) - 0.5) + 0.6 * (noise(theta * 7, 33.3) - 0.5))
     nearest = np.round(a)
@@ -1044,7 +1045,7 @@ def flesh_picture(berry, rng, noise, size=384):
     whiteness = var.uniform(0.0, 0.75)
     pale = (np.array([0.8, 0.5, 0.44]) * whiteness + np.array([0.66, 0.2, 0.16]) * (1 - whiteness)) * \
         np.array([1.0, var.uniform(0.85, 1.12), var.uniform(0.85, 1.12)])
-    strand = np.array([0.76, 0.36, 0.3]) * var.uniform(0.9, 1.08)
+    strand = np.array([0.84, 0.52, 0.45]) * var.uniform(0.9, 1.08)
     # How far the red reaches in: some varieties are red nearly through,
     # others pale to the rim.
     red_in = var.uniform(-0.25, 0.2)
@@ -1266,44 +1267,83 @@ def wood_pictures(rng, noise, planks, length, width, gap):
             image_from_array("wood rings", np.repeat(phase[..., None], 3, axis=2)))
 
 
+def plank_mesh(name, width, length, thickness, own, segments=80):
+    """A board along y, its middle at the origin: its long edges not
+    ruler-straight but planed back unevenly, each side its own way (never
+    wider than width, so neighbours never meet)."""
+    y = np.linspace(-length / 2, length / 2, segments + 1)
+    t = (y + length / 2) / length
+    edges = []
+    for side in (-1, 1):
+        back = np.zeros_like(y)
+        for _ in range(3):
+            back += own.uniform(0.0, 0.6 * MM) * (0.5 + 0.5 * np.sin(2 * np.pi * own.uniform(0.4, 2.5) * t +
+                                                                     own.uniform(0, 2 * np.pi)))
+        edges.append(side * (width / 2 - back))
+    bow = own.uniform(-0.5, 0.5) * MM * np.sin(np.pi * t)
+    left, right = edges[0] + bow, edges[1] + bow
+    verts, straight = [], []
+    for i in range(segments + 1):
+        for x, sx, z in ((left[i], edges[0][i], 0.5), (right[i], edges[1][i], 0.5),
+                         (right[i], edges[1][i], -0.5), (left[i], edges[0][i], -0.5)):
+            verts.append((x, y[i], z * thickness))
+            straight.append(sx)
+    faces = []
+    for i in range(segments):
+        a, b = 4 * i, 4 * (i + 1)
+        faces += [[a, a + 1, b + 1, b],          # top
+                  [a + 1, a + 2, b + 2, b + 1],  # right side
+                  [a + 2, a + 3, b + 3, b + 2],  # bottom
+                  [a + 3, a, b, b + 3]]          # left side
+    last = 4 * segments
+    faces += [[3, 2, 1, 0], [last, last + 1, last + 2, last + 3]]
+    mesh = make_mesh(name, np.array(verts), np.array(faces), smooth=False)
+    return mesh, np.array(straight)
+
+
 def build_table(rng, noise):
     planks, length, width, gap = 6, 1.1, 0.125, 0.003
     colour, relief, rings = wood_pictures(rng, noise, planks, length, width, gap)
     mat = wood_material(colour, relief, rings, length * 1000, planks * width * 1000)
     objs = []
     for k in range(planks):
-        bpy.ops.mesh.primitive_cube_add(size=1)
-        obj = bpy.context.active_object
-        obj.name = f"plank {k}"
         # Boards planed by hand and laid by eye: each a little wider or
         # narrower, a little askew, so the gaps between them are not even.
         own = np.random.default_rng([20170416, 191, k])
-        obj.scale = (width - gap * own.uniform(0.3, 2.8), length, 0.03)
+        board, straight = plank_mesh(f"plank {k}", width - gap * own.uniform(0.3, 2.8), length, 0.03,
+                           np.random.default_rng([20170416, 233, k]))
+        obj = link(bpy.data.objects.new(f"plank {k}", board))
         y_shift = rng.uniform(-0.05, 0.05)
         obj.location = ((k - (planks - 1) / 2) * width + own.uniform(-0.0008, 0.0008), y_shift,
                         -0.015 + rng.uniform(-0.0006, 0.0006))
         obj.rotation_euler = (rng.uniform(-0.002, 0.002), rng.uniform(-0.003, 0.003),
                               own.normal(0, 0.0012))
-        bpy.ops.object.transform_apply(location=False, rotation=False, scale=True)
         bev = obj.modifiers.new("worn edge", "BEVEL")
         bev.width = 0.001
         bev.segments = 3
-        # UV: the top face maps onto this plank's strip of the pictures.
-        mesh = obj.data
-        co = np.empty(len(mesh.vertices) * 3)
-        mesh.vertices.foreach_get("co", co)
+        bev.limit_method = "ANGLE"
+        # UV: the top face maps onto this plank's strip of the pictures, as
+        # if the board were straight, so the wear follows its edges.
+        co = np.empty(len(board.vertices) * 3)
+        board.vertices.foreach_get("co", co)
         co = co.reshape(-1, 3)
         uvx = (co[:, 1] + length / 2) / length
-        uvy = (k + (co[:, 0] + width / 2) / width) / planks
-        add_uv(mesh, np.stack([uvx, uvy], axis=-1))
-        mesh.materials.append(mat)
+        uvy = (k + (straight + width / 2) / width) / planks
+        add_uv(board, np.stack([uvx, uvy], axis=-1))
+        board.materials.append(mat)
         objs.append(obj)
     # The rails under the planks, deep in their shadow: what shows through
     # the gaps between them.
     bpy.ops.mesh.primitive_plane_add(size=2.0, location=(0, 0, -0.034))
     under = bpy.context.active_object
     under.name = "under the planks"
-    under.data.materials.append(plain_material("rails", (0.035, 0.022, 0.014), 0.9))
+    # Deep in the gaps: dust, crumbs and the dark rails, not one even black.
+    m = Nodes("rails")
+    dirt = m.object_noise(60.0, 4.0)
+    shade = m.node("ShaderNodeMixRGB", Fac=m.ranged(dirt.outputs["Fac"], -0.6, 1.4),
+                   Color1=(0.02, 0.013, 0.009), Color2=(0.085, 0.066, 0.05))
+    m.principled(**{"Base Color": shade.outputs["Color"], "Roughness": 0.9})
+    under.data.materials.append(m.mat)
     return objs
 
 
@@ -1581,7 +1621,7 @@ def build_camera(focus_z):
     cam.sensor_width = 36
     cam.sensor_fit = "HORIZONTAL"
     cam.dof.use_dof = True
-    cam.dof.aperture_fstop = 6.3
+    cam.dof.aperture_fstop = 8.0
     cam.dof.aperture_blades = 7
     cam.dof.aperture_rotation = math.radians(10)
     obj = link(bpy.data.objects.new("camera", cam))
