@@ -56,10 +56,14 @@ def masks(picture, level30):
     mixed = level30.astype(np.int64)
     no_cyan = (mixed[..., 1] <= mixed[..., 0]) & (mixed[..., 2] <= mixed[..., 0])
     return {
-        "kBerrySkin": (h > 160) & (h < 215) & (s > 0.15) & no_cyan,
+        # (HSL calls a white with a faint tint saturated: a berry is coloured
+        # in CIELAB too, and the dish, even in shade, is no dark gap.)
+        "kBerrySkin": (h > 160) & (h < 215) & (s > 0.15) & no_cyan & (chroma > 20),
         "kDishLit": (light > 85) & (chroma < 4),
-        "kDish": chroma < 10,
-        "kWood": (rgb[..., 2] > rgb[..., 0]) & (h > 180) & (h < 250),
+        "kDish": (chroma < 10) & (light > 40),
+        # (The test takes bluish hues from 180 degrees; the cyan berries lie
+        # below about 196, the bluish wood above, so a wood box keeps off them.)
+        "kWood": (rgb[..., 2] > rgb[..., 0]) & (h > 196) & (h < 250),
     }
 
 

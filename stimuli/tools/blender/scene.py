@@ -4,7 +4,7 @@
 # turns its hues by 180 degrees, so the berries the participant sees are cyan.
 #
 #   blender -b --factory-startup -P scene.py -- --out still-life.png
-#       [--size 857] [--samples 192] [--border X0 Y0 X1 Y1] [--threads 2]
+#       [--size 857] [--samples 320] [--border X0 Y0 X1 Y1] [--threads 2]
 #       [--keep DIR | --develop DIR]
 #
 # --border renders only that part of the frame (fractions of the width and
