@@ -239,7 +239,7 @@ def flesh_material(image):
     bump = m.noise_bump(420.0, 4.0, 0.08, 0.0003)  # beads of juice
     # Juice wets the face in places: sharp small highlights there, a duller
     # torn surface between them.
-    wet = m.ranged(m.object_noise(260.0, 3.0).outputs["Fac"], -1.2, 1.6)
+    wet = m.ranged(m.object_noise(260.0, 3.0).outputs["Fac"], -0.6, 1.8)
     wet = m.math("MINIMUM", m.math("MAXIMUM", wet, 0.0), 1.0)
     m.translucent(tex.outputs["Color"], 0.0035, (1.0, 0.35, 0.25), **{
         "Specular": 0.5, "Roughness": 0.3, "Clearcoat": wet, "Clearcoat Roughness": 0.04,
@@ -312,7 +312,7 @@ def dish_material():
     cells.feature = "F1"
     pick = m.node("ShaderNodeSeparateColor", Color=cells.outputs["Color"]).outputs["Red"]
     chosen = m.node("ShaderNodeMapRange", Value=pick,
-                    **{"From Min": 0.975, "From Max": 0.98})
+                    **{"From Min": 0.965, "From Max": 0.97})
     dot = m.node("ShaderNodeMapRange", Value=cells.outputs["Distance"],
                  **{"From Min": 0.16, "From Max": 0.08})
     speck = m.math("MULTIPLY", chosen.outputs["Result"], dot.outputs["Result"])
@@ -428,6 +428,7 @@ def build_dish(rng, noise):
     wobble = (1 + 0.008 * np.cos(2 * theta + 0.7) + 0.004 * np.cos(3 * theta + 2.1) +
               0.004 * (noise(theta * 9.0, 31.5) - 0.5))
     rim_tilt = (0.0015 * np.cos(theta - 0.4) + 0.0012 * (noise(theta * 2.0, 20.5) - 0.5) +
+                0.002 * (noise(theta * 5.0, 41.5) - 0.5) +
                 0.0012 * (noise(theta * 14.0, 27.5) - 0.5) + 0.0005 * (noise(theta * 40.0, 37.5) - 0.5))
 
     # The inside's profile: flat floor, a rounded turn, a wall leaning out.
@@ -1042,7 +1043,7 @@ def flesh_picture(berry, rng, noise, size=384):
     red = np.array([0.52, 0.028, 0.025]) * np.array([1.0, var.uniform(0.7, 1.5), 1.0])
     pink = np.array([0.7, 0.2, 0.15]) * np.array([1.0, var.uniform(0.75, 1.25), var.uniform(0.8, 1.2)])
     # The pith: from nearly white in a firm berry to a pale red in a soft one.
-    whiteness = var.uniform(0.0, 0.75)
+    whiteness = var.uniform(0.0, 0.5)
     pale = (np.array([0.8, 0.5, 0.44]) * whiteness + np.array([0.66, 0.2, 0.16]) * (1 - whiteness)) * \
         np.array([1.0, var.uniform(0.85, 1.12), var.uniform(0.85, 1.12)])
     strand = np.array([0.84, 0.52, 0.45]) * var.uniform(0.9, 1.08)
@@ -1653,7 +1654,7 @@ def build_compositor(scene):
     blur.use_relative = True
     blur.factor_x = blur.factor_y = 40
     fade = tree.nodes.new("CompositorNodeMapRange")
-    fade.inputs["To Min"].default_value = 0.72
+    fade.inputs["To Min"].default_value = 0.82
     fade.inputs["To Max"].default_value = 1.0
     mix = tree.nodes.new("CompositorNodeMixRGB")
     mix.blend_type = "MULTIPLY"
@@ -1751,9 +1752,9 @@ def configure(scene, args):
     view = scene.view_settings
     view.view_transform = "Filmic"
     try:
-        view.look = "Medium High Contrast"
+        view.look = "High Contrast"
     except TypeError:
-        view.look = "Filmic - Medium High Contrast"
+        view.look = "Filmic - High Contrast"
     view.exposure = 0.0
     scene.display_settings.display_device = "sRGB"
 
