@@ -254,9 +254,10 @@ void PresentTest::seesACompositor() {
 // millisecond early, and late when the machine is busy, for every client
 // alike, though its timers for the two clients may expire a millisecond
 // apart and then wake it one after the other. So the onsets must match the
-// listener's stamps to 0.5 ms in the median and to 1.5 ms nine times in ten;
-// while the server keeps its own stamps on the grid (nine in ten within
-// 1.5 ms), four pairs of onsets in five must lie within 1.5 ms of it.
+// listener's stamps to 0.5 ms in the median; while the server keeps its own
+// stamps on the grid (nine in ten within 1.5 ms), they must also match them
+// to 1.5 ms nine times in ten, and four pairs of onsets in five must lie
+// within 1.5 ms of the grid.
 // Presentations that did not wait for the refresh would be off by 4 ms in
 // the median, four pairs in five outside 1.5 ms. The listener, a client too,
 // may miss a refresh when the machine is busy; it must hear nine in ten.
@@ -329,10 +330,13 @@ void PresentTest::onsetsLieOnTheRefreshGrid() {
     qInfo("the listener heard %zu of the %d refreshes shown at", fromStamp.size(), kCount);
     QVERIFY(fromStamp.size() * 10 >= shown.size() * 9);
     QVERIFY(median(fromStamp) <= 0.5);
-    QVERIFY(share(fromStamp, 1.5) >= 0.9);
     QVERIFY(framesAgree * 20 >= pairs * 19);
+    // A server too busy to keep its own stamps on the grid is also late to
+    // wake for one client or the other; the finer checks need a server on
+    // time.
     if (share(serverOff, 1.5) < 0.9)
         QSKIP("the machine was too busy for Xvfb to keep its own stamps on the refresh grid");
+    QVERIFY(share(fromStamp, 1.5) >= 0.9);
     QVERIFY(median(off) <= 0.75);
     QVERIFY(share(off, 1.5) >= 0.8);
 }
