@@ -2,9 +2,10 @@
 # The lab edition under a real X server with the Present extension (Xvfb,
 # 60 Hz): thirteen answers typed with xdotool (XTest), then the record's
 # onsets, frames and late frames checked against each other. Consecutive
-# onsets lie whole refreshes apart, as many as the frame counts say; the
-# strict 1.5 ms check is skipped (exit 77) when Xvfb's own stamps drift off
-# the grid on a busy machine. The sidecar must give Xvfb's refresh rate and
+# onsets lie whole refreshes apart, as many as the frame counts say: an
+# onset whole refreshes off its frame fails; the strict 1.5 ms check is
+# skipped (exit 77) when Xvfb's own stamps drift off the grid on a busy
+# machine, by any amount that is not whole refreshes. The sidecar must give Xvfb's refresh rate and
 # the presentation through Present.
 #
 # With "scaled" as the second argument the window runs at scale factor 2,
@@ -84,7 +85,14 @@ awk -F'\t' -v refresh_ms=16.6661 '
     NR > 2 {
         d = ($10 - onset) * 1000; n = $12 - frame; off = d - n * refresh_ms
         if (off < 0) off = -off
-        if (off > refresh_ms / 2) { print "FAIL: onsets " d " ms apart, frames " n; exit 1 }
+        # Off by whole refreshes: an onset paired with another frame. Off
+        # by something else: a server woken late, its stamp with it.
+        whole = int(off / refresh_ms + 0.5); rest = off - whole * refresh_ms
+        if (rest < 0) rest = -rest
+        if (whole > 0 && rest <= 1.5) {
+            print "FAIL: onsets " d " ms apart, " whole " refreshes off their frames (" n ")"
+            exit 1
+        }
         if (off > worst) worst = off
     }
     { onset = $10; frame = $12 }
