@@ -1247,18 +1247,18 @@ def wood_pictures(rng, noise, planks, length, width, gap):
         pale = own.uniform(0.16, 0.3)
         col = col * (1 - specks[..., None]) + np.array([pale, pale * 0.9, pale * 0.75]) * specks[..., None]
         bump = bump + 0.6 * specks
-        # Spills that soaked in: a ring left by a wet glass or cup, dark
-        # blotches of oil or juice, each faded by wiping.
+        # Rings left by wet glasses and cups, faded by wiping; other spills
+        # were wiped off (drawn all the same, so the rings lie where they lay).
         for _ in range(int(own.integers(1, 4))):
             du, dv = U - own.uniform(0, length * 1000), V - own.uniform(-width * 400, width * 400)
             r = own.uniform(6, 40)
-            wob = 1 + 0.25 * (noise(U / 15 + off + 110, V / 15 + 110) - 0.5)
-            d = np.sqrt(du * du + dv * dv) / (r * wob)
-            if own.random() < 0.4:
+            ring = own.random() < 0.4
+            strength = own.uniform(0.1, 0.22)
+            if ring:
+                wob = 1 + 0.25 * (noise(U / 15 + off + 110, V / 15 + 110) - 0.5)
+                d = np.sqrt(du * du + dv * dv) / (r * wob)
                 stain = np.exp(-((d - 1) / 0.03) ** 2) * 0.8 + 0.15 * (d < 1)
-            else:
-                stain = 0.0 * d  # wiped off
-            col = col * (1 - own.uniform(0.1, 0.22) * stain[..., None])
+                col = col * (1 - strength * stain[..., None])
         rows = slice(k * h, (k + 1) * h)
         colour[rows] = col
         relief[rows, :, 0] = bump
