@@ -5,8 +5,8 @@
 # onsets lie whole refreshes apart, as many as the frame counts say: an
 # onset whole refreshes off its frame fails; the strict 1.5 ms check is
 # skipped (exit 77) when Xvfb's own stamps drift off the grid on a busy
-# machine, by any amount that is not whole refreshes. The sidecar must give Xvfb's refresh rate and
-# the presentation through Present.
+# machine, by any amount that is not whole refreshes. The sidecar must give
+# Xvfb's refresh rate and the presentation through Present.
 #
 # With "scaled" as the second argument the window runs at scale factor 2,
 # where the pictures are painted: every frame is n/a, the onsets still

@@ -40,7 +40,7 @@ constexpr Box kDishLit[] = {
     {576, 564, 600, 588},
     {168, 526, 192, 550},
 };
-// The lit parts and some in shade, behind and between the berries.
+// Parts of the dish in the light and in shade, behind and between the berries.
 constexpr Box kDish[] = {
     {336, 616, 528, 640}, {536, 602, 584, 626}, {512, 592, 536, 616}, {178, 538, 202, 562},
     {672, 410, 696, 530}, {288, 600, 336, 624}, {146, 368, 170, 392}, {256, 224, 280, 248},

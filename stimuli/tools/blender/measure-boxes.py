@@ -8,8 +8,9 @@ render that moved the scene.
 
 For each box of the test it keeps the box where it is if the surface it
 stands for fills it with a margin, or else moves it (same size, or
-narrower where no place that wide is left) to the nearest place that does; it prints the test's tables with the new boxes,
-to paste over the old ones. Needs Pillow and NumPy (Debian: python3-pil,
+narrower where no place that wide is left) to the nearest place that
+does; it prints the test's tables with the new boxes, to paste over the
+old ones. Needs Pillow and NumPy (Debian: python3-pil,
 python3-numpy). The surfaces are told apart by the test's own rules:
 berries cyan, and left without cyan at level 30; the dish without colour of
 its own, light and neutral where lit; the wood bluish.

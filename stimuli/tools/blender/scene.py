@@ -1311,8 +1311,8 @@ def build_table(rng, noise):
         # Boards planed by hand and laid by eye: each a little wider or
         # narrower, a little askew, so the gaps between them are not even.
         own = np.random.default_rng([20170416, 191, k])
-        board, straight = plank_mesh(f"plank {k}", width - gap * own.uniform(0.3, 2.8), length, 0.03,
-                           np.random.default_rng([20170416, 233, k]))
+        board, straight = plank_mesh(f"plank {k}", width - gap * own.uniform(0.3, 2.8), length,
+                                     0.03, np.random.default_rng([20170416, 233, k]))
         obj = link(bpy.data.objects.new(f"plank {k}", board))
         y_shift = rng.uniform(-0.05, 0.05)
         obj.location = ((k - (planks - 1) / 2) * width + own.uniform(-0.0008, 0.0008), y_shift,
