@@ -1,6 +1,6 @@
-#include "applicationicon.h"
+#include "app/applicationicon.h"
 
-#include <iconsizes.h>
+#include "app/iconsizes.h"
 
 #include <QApplication>
 #include <QFile>

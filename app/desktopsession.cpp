@@ -1,8 +1,8 @@
-#include "desktopsession.h"
+#include "app/desktopsession.h"
 
-#include "xkbautorepeat.h"
+#include "app/xkbautorepeat.h"
 
-#include <xcbconnection.h>
+#include "ui/xcbconnection.h"
 
 #include <QGuiApplication>
 

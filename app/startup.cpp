@@ -1,12 +1,12 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "application.h"
-#include "applicationicon.h"
-#include "desktopsession.h"
+#include "app/application.h"
+#include "app/applicationicon.h"
+#include "app/desktopsession.h"
 
-#include <clockrandom.h>
-#include <mainwindow.h>
-#include <pictureset.h>
+#include "stimuli/pictureset.h"
+#include "trial/clockrandom.h"
+#include "ui/mainwindow.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "xkbautorepeat.h"
+#include "app/xkbautorepeat.h"
 
 #include <stdlib.h>
 #include <xcb/xkb.h>

@@ -1,4 +1,4 @@
-#include "colourindex.h"
+#include "colour/colourindex.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
-#include "colourtransform.h"
-#include "colourindex.h"
-#include "profilestate.h"
+#include "colour/colourtransform.h"
+#include "colour/colourindex.h"
+#include "colour/profilestate.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "display.h"
+#include "colour/display.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "displayprofile.h"
+#include "colour/displayprofile.h"
 
 #include <cstdint>
 #include <string>

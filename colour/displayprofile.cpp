@@ -1,6 +1,6 @@
-#include "displayprofile.h"
-#include "iccheader.h"
-#include "profilestate.h"
+#include "colour/displayprofile.h"
+#include "colour/iccheader.h"
+#include "colour/profilestate.h"
 
 #include <lcms2_plugin.h> // the matrix helpers only
 

@@ -1,4 +1,4 @@
-#include "iccheader.h"
+#include "colour/iccheader.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "picturecolour.h"
+#include "colour/picturecolour.h"
 
 #include <span>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colourtransform.h"
+#include "colour/colourtransform.h"
 
 #include <QColor>
 #include <QImage>

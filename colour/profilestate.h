@@ -2,7 +2,7 @@
 
 // Little CMS's side of a DisplayProfile: the handles, in the order they must
 // be released. For this library's own sources only.
-#include "displayprofile.h"
+#include "colour/displayprofile.h"
 
 #include <lcms2.h>
 

@@ -1,4 +1,4 @@
-#include "rgbhex.h"
+#include "colour/rgbhex.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "rootwindowprofile.h"
+#include "colour/rootwindowprofile.h"
 
 #include <xcb/xcb.h>
 

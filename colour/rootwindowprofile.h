@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display.h"
+#include "colour/display.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "betabinomial.h"
+#include "fit/betabinomial.h"
 
 #include <boost/math/constants/constants.hpp>
 #include <boost/math/special_functions/digamma.hpp>

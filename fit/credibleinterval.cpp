@@ -1,4 +1,4 @@
-#include "credibleinterval.h"
+#include "fit/credibleinterval.h"
 
 #include <algorithm>
 

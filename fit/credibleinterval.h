@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gridposterior.h"
+#include "fit/gridposterior.h"
 
 #include <utility>
 

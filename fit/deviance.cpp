@@ -1,6 +1,6 @@
-#include "deviance.h"
+#include "fit/deviance.h"
 
-#include "localmaximum.h"
+#include "fit/localmaximum.h"
 
 #include <algorithm>
 #include <cmath>

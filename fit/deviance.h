@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posteriormodel.h"
+#include "fit/posteriormodel.h"
 
 #include <cstdint>
 #include <vector>

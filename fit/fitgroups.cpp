@@ -1,4 +1,4 @@
-#include "fitgroups.h"
+#include "fit/fitgroups.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fitinput.h"
-#include "fitter.h"
+#include "fit/fitinput.h"
+#include "fit/fitter.h"
 
 #include <functional>
 #include <optional>

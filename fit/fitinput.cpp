@@ -1,7 +1,7 @@
-#include "fitinput.h"
+#include "fit/fitinput.h"
 
-#include "inputerror.h"
-#include "textfields.h"
+#include "fit/inputerror.h"
+#include "fit/textfields.h"
 
 #include <algorithm>
 #include <cctype>

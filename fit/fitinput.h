@@ -1,7 +1,7 @@
 #pragma once
 
-#include "levelcount.h"
-#include "message.h"
+#include "fit/levelcount.h"
+#include "fit/message.h"
 
 #include <istream>
 #include <map>

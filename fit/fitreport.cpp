@@ -1,6 +1,6 @@
-#include "fitreport.h"
+#include "fit/fitreport.h"
 
-#include "reportjson.h"
+#include "fit/reportjson.h"
 
 #include <algorithm>
 #include <charconv>

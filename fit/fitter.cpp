@@ -1,9 +1,9 @@
-#include "fitter.h"
+#include "fit/fitter.h"
 
-#include "credibleinterval.h"
-#include "deviance.h"
-#include "localmaximum.h"
-#include "posteriormodel.h"
+#include "fit/credibleinterval.h"
+#include "fit/deviance.h"
+#include "fit/localmaximum.h"
+#include "fit/posteriormodel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gridposterior.h"
-#include "levelcount.h"
-#include "message.h"
-#include "priors.h"
-#include "sigmoid.h"
+#include "fit/gridposterior.h"
+#include "fit/levelcount.h"
+#include "fit/message.h"
+#include "fit/priors.h"
+#include "fit/sigmoid.h"
 
 #include <array>
 #include <cstdint>

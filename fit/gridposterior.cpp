@@ -1,4 +1,4 @@
-#include "gridposterior.h"
+#include "fit/gridposterior.h"
 
 #include <algorithm>
 #include <cmath>

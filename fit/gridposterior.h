@@ -1,6 +1,6 @@
 #pragma once
 
-#include "posteriormodel.h"
+#include "fit/posteriormodel.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "grouptable.h"
+#include "fit/grouptable.h"
 
-#include "fitreport.h"
-#include "reportjson.h"
+#include "fit/fitreport.h"
+#include "fit/reportjson.h"
 
 #include <cstdio>
 #include <sstream>

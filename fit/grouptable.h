@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fitgroups.h"
+#include "fit/fitgroups.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message.h"
+#include "fit/message.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "levelcount.h"
+#include "fit/levelcount.h"
 
 #include <algorithm>
 #include <map>

@@ -26,4 +26,4 @@ std::array<double, N> localMaximum(const std::function<double(const std::array<d
 
 } // namespace ombrevast::fit
 
-#include "localmaximum_impl.h"
+#include "fit/localmaximum_impl.h"

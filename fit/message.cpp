@@ -1,4 +1,4 @@
-#include "message.h"
+#include "fit/message.h"
 
 namespace ombrevast::fit {
 

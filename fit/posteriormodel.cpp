@@ -1,4 +1,4 @@
-#include "posteriormodel.h"
+#include "fit/posteriormodel.h"
 
 #include <cmath>
 #include <limits>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "betabinomial.h"
-#include "levelcount.h"
-#include "priors.h"
-#include "sigmoid.h"
+#include "fit/betabinomial.h"
+#include "fit/levelcount.h"
+#include "fit/priors.h"
+#include "fit/sigmoid.h"
 
 #include <array>
 #include <map>

@@ -1,4 +1,4 @@
-#include "priors.h"
+#include "fit/priors.h"
 
 #include <boost/math/constants/constants.hpp>
 #include <boost/math/distributions/beta.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "levelcount.h"
-#include "sigmoid.h"
+#include "fit/levelcount.h"
+#include "fit/sigmoid.h"
 
 #include <array>
 #include <functional>

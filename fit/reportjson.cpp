@@ -1,4 +1,4 @@
-#include "reportjson.h"
+#include "fit/reportjson.h"
 
 #include <algorithm>
 #include <charconv>

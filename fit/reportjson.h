@@ -3,8 +3,8 @@
 // The JSON of the fit's reports, shared by the pooled report and the table of
 // groups. Inside the library only: nlohmann/json is its private dependency.
 
-#include "fitinput.h"
-#include "fitter.h"
+#include "fit/fitinput.h"
+#include "fit/fitter.h"
 
 #include <nlohmann/json.hpp>
 

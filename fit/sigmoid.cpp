@@ -1,4 +1,4 @@
-#include "sigmoid.h"
+#include "fit/sigmoid.h"
 
 #include <boost/math/distributions/extreme_value.hpp>
 #include <boost/math/distributions/logistic.hpp>

@@ -1,4 +1,4 @@
-#include "textfields.h"
+#include "fit/textfields.h"
 
 #include <charconv>
 #include <cmath>

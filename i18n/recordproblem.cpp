@@ -1,4 +1,4 @@
-#include "recordproblem.h"
+#include "i18n/recordproblem.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,11 +1,11 @@
-#include "commandline.h"
+#include "lab/commandline.h"
 
-#include "language.h"
-#include "startdialog.h"
+#include "lab/language.h"
+#include "lab/startdialog.h"
 
-#include <labels.h>
-#include <languages.h>
-#include <rgbhex.h>
+#include "colour/rgbhex.h"
+#include "i18n/languages.h"
+#include "record/labels.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

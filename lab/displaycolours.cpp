@@ -1,10 +1,10 @@
-#include "displaycolours.h"
+#include "lab/displaycolours.h"
 
-#include "sidecarinfo.h"
+#include "lab/sidecarinfo.h"
 
-#include <levels.h>
-#include <picturecolour.h>
-#include <rgbhex.h>
+#include "colour/picturecolour.h"
+#include "colour/rgbhex.h"
+#include "stimuli/levels.h"
 
 namespace ombrevast::lab {
 

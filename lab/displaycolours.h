@@ -1,8 +1,8 @@
 #pragma once
 
-#include <colourtransform.h>
-#include <display.h>
-#include <sidecar.h>
+#include "colour/colourtransform.h"
+#include "colour/display.h"
+#include "record/sidecar.h"
 
 #include <QColor>
 #include <QImage>

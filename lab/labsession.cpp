@@ -1,15 +1,15 @@
-#include "labsession.h"
+#include "lab/labsession.h"
 
-#include <recordproblem.h>
+#include "i18n/recordproblem.h"
 
-#include <answer.h>
-#include <levels.h>
-#include <mainwindow.h>
+#include "stimuli/levels.h"
+#include "trial/answer.h"
+#include "ui/mainwindow.h"
 
-#include <pictureview.h>
-#include <presentnotifier.h>
+#include "present/presentnotifier.h"
+#include "ui/pictureview.h"
 
-#include <columns.h>
+#include "record/columns.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "commandline.h"
-#include "language.h"
+#include "lab/commandline.h"
+#include "lab/language.h"
 
-#include <launchtime.h>
-#include <recording.h>
-#include <stepobserver.h>
+#include "record/launchtime.h"
+#include "record/recording.h"
+#include "trial/stepobserver.h"
 
-#include <presentation.h>
+#include "present/presentation.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "language.h"
+#include "lab/language.h"
 
-#include <languages.h>
+#include "i18n/languages.h"
 
 namespace ombrevast::lab {
 

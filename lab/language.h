@@ -1,6 +1,6 @@
 #pragma once
 
-#include <participanttexts.h>
+#include "trial/participanttexts.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,27 +1,27 @@
 // Ombrevast, lab edition: the experiment of ombrevast, every answer recorded.
 // It starts as the plain program does (app/startup.h), with a hook that reads
 // the command line first and opens the record before the window shows.
-#include "commandline.h"
-#include "displaycolours.h"
-#include "labsession.h"
-#include "language.h"
-#include "sidecarinfo.h"
-#include "startdialog.h"
-#include "timinginfo.h"
-#include <recordproblem.h>
+#include "i18n/recordproblem.h"
+#include "lab/commandline.h"
+#include "lab/displaycolours.h"
+#include "lab/labsession.h"
+#include "lab/language.h"
+#include "lab/sidecarinfo.h"
+#include "lab/startdialog.h"
+#include "lab/timinginfo.h"
 
-#include <colourtransform.h>
-#include <display.h>
-#include <fitcommand.h>
-#include <launchtime.h>
-#include <mainwindow.h>
-#include <picturecolour.h>
-#include <pictureset.h>
-#include <recorderror.h>
-#include <rootwindowprofile.h>
-#include <screentiming.h>
-#include <startup.h>
-#include <xcbconnection.h>
+#include "app/startup.h"
+#include "colour/colourtransform.h"
+#include "colour/display.h"
+#include "colour/picturecolour.h"
+#include "colour/rootwindowprofile.h"
+#include "fit/cli/fitcommand.h"
+#include "present/screentiming.h"
+#include "record/launchtime.h"
+#include "record/recorderror.h"
+#include "stimuli/pictureset.h"
+#include "ui/mainwindow.h"
+#include "ui/xcbconnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

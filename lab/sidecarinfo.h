@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sidecar.h>
+#include "record/sidecar.h"
 
 #include <QImage>
 #include <QString>

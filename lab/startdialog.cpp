@@ -1,9 +1,9 @@
-#include "startdialog.h"
+#include "lab/startdialog.h"
 
-#include "language.h"
-#include <recordproblem.h>
+#include "i18n/recordproblem.h"
+#include "lab/language.h"
 
-#include <labels.h>
+#include "record/labels.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandline.h"
+#include "lab/commandline.h"
 
 #include <QDialog>
 #include <QStringList>

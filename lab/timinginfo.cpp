@@ -1,4 +1,4 @@
-#include "timinginfo.h"
+#include "lab/timinginfo.h"
 
 #include <QCoreApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <screentiming.h>
-#include <sidecar.h>
+#include "present/screentiming.h"
+#include "record/sidecar.h"
 
 #include <QString>
 #include <QStringList>

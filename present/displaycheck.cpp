@@ -1,6 +1,6 @@
-#include "displaycheck.h"
+#include "present/displaycheck.h"
 
-#include "xcbwait.h"
+#include "present/xcbwait.h"
 
 #include <xcb/present.h>
 #include <xcb/randr.h>

@@ -1,4 +1,4 @@
-#include "presentation.h"
+#include "present/presentation.h"
 
 namespace ombrevast::present {
 

@@ -1,6 +1,6 @@
-#include "presenter.h"
+#include "present/presenter.h"
 
-#include "xcbwait.h"
+#include "present/xcbwait.h"
 
 #include <xcb/present.h>
 #include <xcb/xcb.h>

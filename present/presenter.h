@@ -1,8 +1,8 @@
 #pragma once
 
-#include "displaycheck.h"
-#include "presentation.h"
-#include "refreshclock.h"
+#include "present/displaycheck.h"
+#include "present/presentation.h"
+#include "present/refreshclock.h"
 
 #include <cstdint>
 #include <deque>

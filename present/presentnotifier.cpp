@@ -1,4 +1,4 @@
-#include "presentnotifier.h"
+#include "present/presentnotifier.h"
 
 #include <QSocketNotifier>
 

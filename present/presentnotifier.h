@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presenter.h"
+#include "present/presenter.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "refreshclock.h"
+#include "present/refreshclock.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "screentiming.h"
+#include "present/screentiming.h"
 
-#include "presenter.h"
+#include "present/presenter.h"
 
 #include <cerrno>
 #include <poll.h>

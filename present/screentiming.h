@@ -1,6 +1,6 @@
 #pragma once
 
-#include "displaycheck.h"
+#include "present/displaycheck.h"
 
 #include <chrono>
 #include <optional>

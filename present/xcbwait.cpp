@@ -1,4 +1,4 @@
-#include "xcbwait.h"
+#include "present/xcbwait.h"
 
 #include <poll.h>
 

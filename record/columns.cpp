@@ -1,4 +1,4 @@
-#include "columns.h"
+#include "record/columns.h"
 
 #include <algorithm>
 #include <array>

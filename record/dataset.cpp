@@ -1,8 +1,8 @@
-#include "dataset.h"
+#include "record/dataset.h"
 
-#include "folders.h"
-#include "labels.h"
-#include "recorderror.h"
+#include "record/folders.h"
+#include "record/labels.h"
+#include "record/recorderror.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
-#include "folders.h"
+#include "record/folders.h"
 
-#include "recorderror.h"
+#include "record/recorderror.h"
 
-#include <atomicwrite.h>
+#include "record/atomicwrite/atomicwrite.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
-#include "fragments.h"
+#include "record/fragments.h"
 
-#include "labels.h"
-#include "recorderror.h"
+#include "record/labels.h"
+#include "record/recorderror.h"
 
 #include <cerrno>
 #include <fcntl.h>

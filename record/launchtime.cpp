@@ -1,4 +1,4 @@
-#include "launchtime.h"
+#include "record/launchtime.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,8 +1,8 @@
-#include "participants.h"
+#include "record/participants.h"
 
-#include "folders.h"
-#include "labels.h"
-#include "recorderror.h"
+#include "record/folders.h"
+#include "record/labels.h"
+#include "record/recorderror.h"
 
 #include <algorithm>
 #include <dirent.h>

@@ -1,6 +1,6 @@
-#include "recorder.h"
+#include "record/recorder.h"
 
-#include "recorderror.h"
+#include "record/recorderror.h"
 
 #include <utility>
 

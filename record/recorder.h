@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recordfile.h"
-#include "row.h"
+#include "record/recordfile.h"
+#include "record/row.h"
 
 #include <condition_variable>
 #include <deque>

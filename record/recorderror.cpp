@@ -1,4 +1,4 @@
-#include "recorderror.h"
+#include "record/recorderror.h"
 
 #include <cstring>
 

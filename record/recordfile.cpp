@@ -1,7 +1,7 @@
-#include "recordfile.h"
+#include "record/recordfile.h"
 
-#include "fragments.h"
-#include "recorderror.h"
+#include "record/fragments.h"
+#include "record/recorderror.h"
 
 #include <algorithm>
 #include <cerrno>

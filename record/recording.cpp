@@ -1,12 +1,12 @@
-#include "recording.h"
+#include "record/recording.h"
 
-#include "columns.h"
-#include "dataset.h"
-#include "folders.h"
-#include "fragments.h"
-#include "labels.h"
-#include "participants.h"
-#include "recorderror.h"
+#include "record/columns.h"
+#include "record/dataset.h"
+#include "record/folders.h"
+#include "record/fragments.h"
+#include "record/labels.h"
+#include "record/participants.h"
+#include "record/recorderror.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "launchtime.h"
-#include "recorder.h"
-#include "sidecar.h"
+#include "record/launchtime.h"
+#include "record/recorder.h"
+#include "record/sidecar.h"
 
 #include <memory>
 #include <string>

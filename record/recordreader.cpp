@@ -1,4 +1,4 @@
-#include "recordreader.h"
+#include "record/recordreader.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "row.h"
+#include "record/row.h"
 
-#include <levels.h>
+#include "stimuli/levels.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "sidecar.h"
+#include "record/sidecar.h"
 
-#include "columns.h"
-#include "recorderror.h"
+#include "record/columns.h"
+#include "record/recorderror.h"
 
 #include <nlohmann/json.hpp>
 

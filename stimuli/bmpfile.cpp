@@ -1,5 +1,5 @@
-#include "bmpfile.h"
-#include "grouped.h"
+#include "stimuli/bmpfile.h"
+#include "stimuli/grouped.h"
 
 #include <cerrno>
 #include <cstring>

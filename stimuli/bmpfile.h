@@ -1,6 +1,6 @@
 #pragma once
 
-#include <atomicwrite.h>
+#include "record/atomicwrite/atomicwrite.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "displaypicture.h"
-#include "grouped.h"
+#include "stimuli/displaypicture.h"
+#include "stimuli/grouped.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bmpfile.h"
+#include "stimuli/bmpfile.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels.h"
+#include "stimuli/levels.h"
 
 #include <array>
 #include <string_view>

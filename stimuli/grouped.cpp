@@ -1,4 +1,4 @@
-#include "grouped.h"
+#include "stimuli/grouped.h"
 
 namespace ombrevast::stimuli {
 

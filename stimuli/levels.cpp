@@ -1,4 +1,4 @@
-#include "levels.h"
+#include "stimuli/levels.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
-#include "mixing.h"
+#include "stimuli/mixing.h"
 
-#include "colour.h"
+#include "stimuli/colour.h"
 
 #include <algorithm>
 #include <cmath>

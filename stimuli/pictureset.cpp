@@ -1,7 +1,7 @@
-#include "pictureset.h"
-#include "displaypicture.h"
-#include "embeddedpictures.h"
-#include "levels.h"
+#include "stimuli/pictureset.h"
+#include "stimuli/displaypicture.h"
+#include "stimuli/embeddedpictures.h"
+#include "stimuli/levels.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "clockrandom.h"
+#include "trial/clockrandom.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "texts.h"
+#include "trial/texts.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
-#include "trialsequence.h"
+#include "trial/trialsequence.h"
 
-#include "answer.h"
-#include "texts.h"
+#include "trial/answer.h"
+#include "trial/texts.h"
 
 #include <string>
 #include <string_view>

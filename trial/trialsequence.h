@@ -1,11 +1,11 @@
 #pragma once
 
-#include "participanttexts.h"
-#include "randomsource.h"
-#include "stepobserver.h"
-#include "windowview.h"
+#include "trial/participanttexts.h"
+#include "trial/randomsource.h"
+#include "trial/stepobserver.h"
+#include "trial/windowview.h"
 
-#include <levels.h>
+#include "stimuli/levels.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "accessibility.h"
+#include "ui/accessibility.h"
 
-#include "pictureview.h"
+#include "ui/pictureview.h"
 
 #include <QAccessibleWidget>
 

@@ -1,4 +1,4 @@
-#include "closeglyph.h"
+#include "ui/closeglyph.h"
 
 #include <QPixmap>
 

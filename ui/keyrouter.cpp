@@ -1,6 +1,6 @@
-#include "keyrouter.h"
+#include "ui/keyrouter.h"
 
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
-#include "accessibility.h"
-#include "closeglyph.h"
-#include "keyrouter.h"
-#include "windowfont.h"
-#include "windowlayout.h"
+#include "ui/accessibility.h"
+#include "ui/closeglyph.h"
+#include "ui/keyrouter.h"
+#include "ui/windowfont.h"
+#include "ui/windowlayout.h"
 
-#include <pictureset.h>
-#include <texts.h>
+#include "stimuli/pictureset.h"
+#include "trial/texts.h"
 
 #include <QKeyEvent>
 #include <QScrollArea>

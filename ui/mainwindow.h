@@ -1,13 +1,13 @@
 #pragma once
 
-#include "pictureview.h"
-#include "stringgrid.h"
+#include "ui/pictureview.h"
+#include "ui/stringgrid.h"
 
-#include <levels.h>
-#include <participanttexts.h>
-#include <randomsource.h>
-#include <trialsequence.h>
-#include <windowview.h>
+#include "stimuli/levels.h"
+#include "trial/participanttexts.h"
+#include "trial/randomsource.h"
+#include "trial/trialsequence.h"
+#include "trial/windowview.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-#include "pictureview.h"
+#include "ui/pictureview.h"
 
-#include "serverpictures.h"
-#include "xcbconnection.h"
+#include "ui/serverpictures.h"
+#include "ui/xcbconnection.h"
 
-#include <presenter.h>
-#include <presentnotifier.h>
+#include "present/presenter.h"
+#include "present/presentnotifier.h"
 
 #include <QGuiApplication>
 

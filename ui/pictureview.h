@@ -1,6 +1,6 @@
 #pragma once
 
-#include <presentation.h>
+#include "present/presentation.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "serverpictures.h"
+#include "ui/serverpictures.h"
 
-#include <presentnotifier.h>
+#include "present/presentnotifier.h"
 
 #include <xcb/xcb.h>
 

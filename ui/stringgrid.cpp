@@ -1,6 +1,6 @@
-#include "stringgrid.h"
+#include "ui/stringgrid.h"
 
-#include "windowlayout.h"
+#include "ui/windowlayout.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bmpfile.h>
-#include <levels.h>
+#include "stimuli/bmpfile.h"
+#include "stimuli/levels.h"
 
 #include <QRect>
 #include <QSize>

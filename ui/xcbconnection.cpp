@@ -1,4 +1,4 @@
-#include "xcbconnection.h"
+#include "ui/xcbconnection.h"
 
 #include <QGuiApplication>
 

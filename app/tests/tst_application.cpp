@@ -1,14 +1,14 @@
 // The application shell: the title rule, the error box around event
 // handlers, start-up from the pictures to the end of the event loop with the
 // hook the lab edition uses, and what is settled with the desktop session.
-#include "application.h"
-#include "applicationicon.h"
-#include "desktopsession.h"
-#include "startup.h"
+#include "app/application.h"
+#include "app/applicationicon.h"
+#include "app/desktopsession.h"
+#include "app/startup.h"
 
-#include <iconsizes.h>
-#include <mainwindow.h>
-#include <pictureset.h>
+#include "app/iconsizes.h"
+#include "stimuli/pictureset.h"
+#include "ui/mainwindow.h"
 
 #include <QDir>
 #include <QFileInfo>

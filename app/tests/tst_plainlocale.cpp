@@ -2,9 +2,9 @@
 // set by the test's environment): started as main() starts it, driven
 // through a whole run with real key events, it shows every one of its own
 // texts, character for character.
-#include <mainwindow.h>
-#include <startup.h>
-#include <texts.h>
+#include "app/startup.h"
+#include "trial/texts.h"
+#include "ui/mainwindow.h"
 
 #include <QTest>
 #include <QTimer>

@@ -11,11 +11,11 @@
 //   - Little CMS's own 8-bit and 16-bit pipelines, with how far they land
 //     from the floating-point result (max_diff, in 8-bit steps);
 //   - one colour (the surround), and reading the profile.
-#include "bmpfile.h"
-#include "colourtransform.h"
-#include "displayprofile.h"
-#include "picturecolour.h"
-#include "pictureset.h"
+#include "colour/colourtransform.h"
+#include "colour/displayprofile.h"
+#include "colour/picturecolour.h"
+#include "stimuli/bmpfile.h"
+#include "stimuli/pictureset.h"
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>

@@ -1,7 +1,7 @@
 // The time of one psychometric fit on the default grid (40 x 40 x 20 x 20 x 20
 // for yes/no data, as in Schuett et al. 2016), with and without the deviance
 // simulations, on one thread and on one per processor.
-#include <fitter.h>
+#include "fit/fitter.h"
 
 #include <benchmark/benchmark.h>
 

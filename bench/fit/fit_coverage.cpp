@@ -4,7 +4,7 @@
 // and the mean error of each estimate with its standard error.
 //
 //   ombrevast_fit_coverage [count] [seed]      (default 1000 data sets, seed 1)
-#include <fitter.h>
+#include "fit/fitter.h"
 
 #include <array>
 #include <cmath>

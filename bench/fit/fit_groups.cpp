@@ -9,7 +9,7 @@
 // a busy machine fewer than two, and the ratio is bounded by that.
 //
 //   ombrevast_bench_fit_groups [groups] [rounds] [simulations]   (8, 2, 1000)
-#include <fitgroups.h>
+#include "fit/fitgroups.h"
 
 #include <chrono>
 #include <cstdio>

@@ -14,8 +14,8 @@
 // trials, levels or rows. The fits run on one thread without the deviance's
 // simulations, whose cost grows with nothing but their number, and are timed
 // in processor time; the reading on the clock, as a person waits for it.
-#include <fitinput.h>
-#include <fitter.h>
+#include "fit/fitinput.h"
+#include "fit/fitter.h"
 
 #include <chrono>
 #include <cstdio>

@@ -14,11 +14,11 @@
 // windows run on the xcb platform. Default 30 runs of 13 steps per client.
 #include "../step/bareview.h"
 
-#include <clockrandom.h>
-#include <levels.h>
-#include <mainwindow.h>
-#include <pictureset.h>
-#include <pictureview.h>
+#include "stimuli/levels.h"
+#include "stimuli/pictureset.h"
+#include "trial/clockrandom.h"
+#include "ui/mainwindow.h"
+#include "ui/pictureview.h"
 
 #include <QApplication>
 #include <QFile>

@@ -10,11 +10,11 @@
 // quickest participant's answers come, each after the last flush is done.
 // The record goes to a temporary folder inside `folder`: the disk the
 // records would be on, not a memory file system.
-#include <clockrandom.h>
-#include <labsession.h>
-#include <mainwindow.h>
-#include <pictureset.h>
-#include <sidecarinfo.h>
+#include "lab/labsession.h"
+#include "lab/sidecarinfo.h"
+#include "stimuli/pictureset.h"
+#include "trial/clockrandom.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>

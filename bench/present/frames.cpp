@@ -19,10 +19,10 @@
 // to pixels there is half a refresh to one and a half (on a display whose
 // count moves at the vertical blank: none to one). Default 1000 presses each
 // way.
-#include <bmpfile.h>
-#include <outsider.h>
-#include <presentnotifier.h>
-#include <stage.h>
+#include "present/presentnotifier.h"
+#include "present/testing/outsider.h"
+#include "present/testing/stage.h"
+#include "stimuli/bmpfile.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "probe.h"
+#include "bench/probe/probe.h"
 
 #include <QApplication>
 #include <QByteArray>

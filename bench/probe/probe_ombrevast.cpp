@@ -1,7 +1,7 @@
-#include "probe.h"
+#include "bench/probe/probe.h"
 
-#include <levels.h>
-#include <mainwindow.h>
+#include "stimuli/levels.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>

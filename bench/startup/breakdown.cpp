@@ -2,10 +2,10 @@
 // pictures, the application icon, the window with its controls, and the
 // first frame. Prints rows of the benchmark table (see bench/run-all.sh).
 // The icon is loaded by the same function as app/main.cpp loads it with.
-#include <applicationicon.h>
-#include <clockrandom.h>
-#include <mainwindow.h>
-#include <pictureset.h>
+#include "app/applicationicon.h"
+#include "stimuli/pictureset.h"
+#include "trial/clockrandom.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

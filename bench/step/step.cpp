@@ -8,13 +8,13 @@
 // --try-opaque-imagev also times every other step with ImageV marked as
 // painting all its pixels (Qt::WA_OpaquePaintEvent), which spares Qt painting
 // the backgrounds beneath it, and prints that as a row of its own.
-#include "bareview.h"
+#include "bench/step/bareview.h"
 
-#include <clockrandom.h>
-#include <levels.h>
-#include <mainwindow.h>
-#include <pictureset.h>
-#include <pictureview.h>
+#include "stimuli/levels.h"
+#include "stimuli/pictureset.h"
+#include "trial/clockrandom.h"
+#include "ui/mainwindow.h"
+#include "ui/pictureview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

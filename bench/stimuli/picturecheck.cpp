@@ -5,9 +5,9 @@
 //
 //   bench_picture_check [runs]      all ways, side by side
 //   bench_picture_check --way <n>   one way in this process (used by the above)
-#include "displaypicture.h"
-#include "embeddedpictures.h"
-#include "pictureset.h"
+#include "stimuli/displaypicture.h"
+#include "stimuli/embeddedpictures.h"
+#include "stimuli/pictureset.h"
 
 #include <algorithm>
 #include <array>

@@ -4,10 +4,10 @@
 //   - loading all fourteen stored pictures, first in the process and warm;
 //   - the same fourteen decoded by Qt's generic file reader, for scale;
 //   - showing a picture: the visible image takes a shared copy of a holder's.
-#include "bmpfile.h"
-#include "levels.h"
-#include "mixing.h"
-#include "pictureset.h"
+#include "stimuli/bmpfile.h"
+#include "stimuli/levels.h"
+#include "stimuli/mixing.h"
+#include "stimuli/pictureset.h"
 
 #include <benchmark/benchmark.h>
 

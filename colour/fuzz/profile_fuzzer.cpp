@@ -2,8 +2,8 @@
 // read, with every figure of its description a number, or refused with a
 // fault in words; never a crash, a hang or a read outside the input. What is
 // read must transform colours.
-#include "colourtransform.h"
-#include "displayprofile.h"
+#include "colour/colourtransform.h"
+#include "colour/displayprofile.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Damaged and unsuitable profiles: each is refused with a fault that names
 // what is wrong, and the display is taken as sRGB.
-#include "display.h"
-#include "displayprofile.h"
-#include "madeprofiles.h"
+#include "colour/display.h"
+#include "colour/displayprofile.h"
+#include "colour/tests/madeprofiles.h"
 
 #include <gtest/gtest.h>
 

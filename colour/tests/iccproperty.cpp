@@ -1,4 +1,4 @@
-#include "iccproperty.h"
+#include "colour/tests/iccproperty.h"
 
 #include <cstdlib>
 #include <memory>

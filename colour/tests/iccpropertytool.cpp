@@ -14,8 +14,8 @@
 //   ombrevast_icc_property --hold set x.icc >"$ready" & holder=$!
 //   until [ -s "$ready" ]; do sleep 0.1; done
 //   ...; kill "$holder"
-#include "iccproperty.h"
-#include "rootwindowprofile.h"
+#include "colour/rootwindowprofile.h"
+#include "colour/tests/iccproperty.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "madeprofiles.h"
+#include "colour/tests/madeprofiles.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>

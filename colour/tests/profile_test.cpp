@@ -1,7 +1,7 @@
 // What the program reads of a display profile, against published values and
 // against profiles made here with known truth.
-#include "displayprofile.h"
-#include "madeprofiles.h"
+#include "colour/displayprofile.h"
+#include "colour/tests/madeprofiles.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>

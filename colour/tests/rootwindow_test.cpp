@@ -1,8 +1,8 @@
 // The display's profile on a real X server (run under tools/with-xvfb.sh):
 // set on the root window as a colour manager sets it, read back.
-#include "iccproperty.h"
-#include "madeprofiles.h"
-#include "rootwindowprofile.h"
+#include "colour/rootwindowprofile.h"
+#include "colour/tests/iccproperty.h"
+#include "colour/tests/madeprofiles.h"
 
 #include <gtest/gtest.h>
 

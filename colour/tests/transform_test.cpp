@@ -1,11 +1,11 @@
 // The transform from sRGB to the display: against Little CMS run on each
 // pixel directly, against Pillow's ImageCms (an independent program), and
 // the identity without a profile.
-#include "colourtransform.h"
-#include "displayprofile.h"
-#include "madeprofiles.h"
-#include "picturecolour.h"
-#include "pictureset.h"
+#include "colour/colourtransform.h"
+#include "colour/displayprofile.h"
+#include "colour/picturecolour.h"
+#include "colour/tests/madeprofiles.h"
+#include "stimuli/pictureset.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>

@@ -1,18 +1,18 @@
-#include "fitcommand.h"
+#include "fit/cli/fitcommand.h"
 
-#include <fitgroups.h>
-#include <fitinput.h>
-#include <fitplot.h>
-#include <fitreport.h>
-#include <fitter.h>
-#include <folders.h>
-#include <grouptable.h>
-#include <inputerror.h>
-#include <languages.h>
-#include <message.h>
-#include <recorderror.h>
-#include <recordproblem.h>
-#include <reportpdf.h>
+#include "fit/fitgroups.h"
+#include "fit/fitinput.h"
+#include "fit/fitreport.h"
+#include "fit/fitter.h"
+#include "fit/grouptable.h"
+#include "fit/inputerror.h"
+#include "fit/message.h"
+#include "fit/plot/fitplot.h"
+#include "fit/plot/reportpdf.h"
+#include "i18n/languages.h"
+#include "i18n/recordproblem.h"
+#include "record/folders.h"
+#include "record/recorderror.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 // count for each answer, with its run; runs whose positions hold their
 // trials; groups that can be made and tables of them that can be written.
 
-#include <fitgroups.h>
-#include <fitinput.h>
-#include <grouptable.h>
+#include "fit/fitgroups.h"
+#include "fit/fitinput.h"
+#include "fit/grouptable.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -4,9 +4,9 @@
 // header. Each input is read as one record and again as the second of two
 // files, where its runs are already known. Seeds: records with whole runs,
 // runs cut short and fragments (fit/fuzz/seeds/record).
-#include "fuzzcheck.h"
+#include "fit/fuzz/fuzzcheck.h"
 
-#include <inputerror.h>
+#include "fit/inputerror.h"
 
 #include <cstdint>
 #include <sstream>

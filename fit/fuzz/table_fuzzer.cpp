@@ -2,9 +2,9 @@
 // read as a summary table or a lab record, or refused with InputError
 // naming the file, never crash or read outside the text. Seeds: summary
 // tables as people and spreadsheets write them (fit/fuzz/seeds/table).
-#include "fuzzcheck.h"
+#include "fit/fuzz/fuzzcheck.h"
 
-#include <inputerror.h>
+#include "fit/inputerror.h"
 
 #include <cstdint>
 #include <sstream>

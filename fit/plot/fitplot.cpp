@@ -1,4 +1,4 @@
-#include "fitplot.h"
+#include "fit/plot/fitplot.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fitter.h>
+#include "fit/fitter.h"
 
 #include <QColor>
 #include <QPointF>

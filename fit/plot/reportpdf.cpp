@@ -1,8 +1,8 @@
-#include "reportpdf.h"
+#include "fit/plot/reportpdf.h"
 
-#include "fitplot.h"
+#include "fit/plot/fitplot.h"
 
-#include <fitreport.h>
+#include "fit/fitreport.h"
 
 #include <QBuffer>
 #include <QFont>

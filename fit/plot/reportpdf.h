@@ -1,6 +1,6 @@
 #pragma once
 
-#include <grouptable.h>
+#include "fit/grouptable.h"
 
 #include <QByteArray>
 

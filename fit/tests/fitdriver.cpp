@@ -1,7 +1,7 @@
 // The fit command on its own, the same runFitMain that `ombrevast-lab fit`
 // runs, without the lab edition's pictures and window: the tests call it as
 // `ombrevast_fit_driver fit [options] FILE...`.
-#include <fitcommand.h>
+#include "fit/cli/fitcommand.h"
 
 #include <cstdio>
 #include <cstring>

@@ -8,7 +8,7 @@
 // coverage of 95 % the count inside has mean 38 and standard deviation 1.4;
 // at least 34 is asked (below that has a chance of 0.3 %). The long sweep
 // with 400 sets is bench/fit's ombrevast_fit_coverage.
-#include <fitter.h>
+#include "fit/fitter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Data that cannot pin the curve down: a clear error where nothing can be
 // fitted, a warning and an interval set by the prior where little can.
-#include <fitter.h>
+#include "fit/fitter.h"
 
 #include <gtest/gtest.h>
 

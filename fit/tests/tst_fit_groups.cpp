@@ -2,9 +2,9 @@
 // session, with their runs cut short; the fits run several at once and give
 // the same results on any number of threads; and participants simulated
 // from known curves get their own thresholds back.
-#include <fitgroups.h>
-#include <fitinput.h>
-#include <grouptable.h>
+#include "fit/fitgroups.h"
+#include "fit/fitinput.h"
+#include "fit/grouptable.h"
 
 #include <gtest/gtest.h>
 

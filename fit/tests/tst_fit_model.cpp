@@ -2,11 +2,11 @@
 // definitions, the beta-binomial against Boost's lgamma and binomial, the
 // log-gamma form of G and its table against the sum term by term, and the grid against the exact
 // posterior.
-#include <betabinomial.h>
-#include <credibleinterval.h>
-#include <gridposterior.h>
-#include <posteriormodel.h>
-#include <sigmoid.h>
+#include "fit/betabinomial.h"
+#include "fit/credibleinterval.h"
+#include "fit/gridposterior.h"
+#include "fit/posteriormodel.h"
+#include "fit/sigmoid.h"
 
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/special_functions/gamma.hpp>

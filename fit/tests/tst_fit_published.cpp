@@ -1,5 +1,5 @@
 // Published worked examples with their reported values.
-#include <fitter.h>
+#include "fit/fitter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The two inputs: the summary table an experimenter types in, and the lab
 // edition's record, read by header name, with the faults each can have.
-#include <fitinput.h>
-#include <inputerror.h>
+#include "fit/fitinput.h"
+#include "fit/inputerror.h"
 
 #include <gtest/gtest.h>
 

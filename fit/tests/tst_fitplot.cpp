@@ -3,7 +3,7 @@
 // at half height (an arrow where it leaves the axis), the dotted asymptotes
 // and the axis titles. Checked in the SVG's elements and in the PNG's decoded
 // pixels, never in file bytes.
-#include <fitplot.h>
+#include "fit/plot/fitplot.h"
 
 #include <QFile>
 #include <QImage>

@@ -2,8 +2,8 @@
 // transform them with another implementation:
 //   ombrevast_dump_pictures DIR
 // makes DIR/reference.ppm and DIR/level1.ppm ... DIR/level13.ppm.
-#include <levels.h>
-#include <pictureset.h>
+#include "stimuli/levels.h"
+#include "stimuli/pictureset.h"
 
 #include <QDir>
 #include <QImage>

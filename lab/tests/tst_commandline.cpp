@@ -1,4 +1,4 @@
-#include <commandline.h>
+#include "lab/commandline.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,10 +1,10 @@
 // Every participant text in every language fits its control as the window
 // places it, at the design size, and under QT_SCALE_FACTOR=2 in its second
 // run; the picture and the grid stay where they were designed.
-#include "windowfixture.h"
+#include "ui/tests/windowfixture.h"
 
-#include <labsession.h>
-#include <language.h>
+#include "lab/labsession.h"
+#include "lab/language.h"
 
 #include <QStyle>
 #include <QTest>

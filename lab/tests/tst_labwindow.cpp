@@ -1,12 +1,12 @@
 // The lab edition's window in this process, driven with key and mouse events
 // delivered to its window as the window system delivers them; the record
 // read back from the file.
-#include "filesizelimit.h"
-#include "windowfixture.h"
+#include "record/tests/filesizelimit.h"
+#include "ui/tests/windowfixture.h"
 
-#include <columns.h>
-#include <labsession.h>
-#include <sidecarinfo.h>
+#include "lab/labsession.h"
+#include "lab/sidecarinfo.h"
+#include "record/columns.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include <language.h>
-#include <recordproblem.h>
-#include <texts.h>
+#include "i18n/recordproblem.h"
+#include "lab/language.h"
+#include "trial/texts.h"
 
 #include <QTest>
 

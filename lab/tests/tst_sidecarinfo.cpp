@@ -1,4 +1,4 @@
-#include <sidecarinfo.h>
+#include "lab/sidecarinfo.h"
 
 #include <QTest>
 

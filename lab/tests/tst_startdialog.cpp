@@ -1,8 +1,8 @@
-#include <folders.h>
-#include <labels.h>
-#include <language.h>
-#include <recorderror.h>
-#include <startdialog.h>
+#include "lab/language.h"
+#include "lab/startdialog.h"
+#include "record/folders.h"
+#include "record/labels.h"
+#include "record/recorderror.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 
-#include <iconsizes.h>
+#include "app/iconsizes.h"
 
 #include <algorithm>
 #include <cstdint>

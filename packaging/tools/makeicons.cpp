@@ -29,7 +29,7 @@
 #include <QtGui/QPainterPath>
 #include <QtGui/QRadialGradient>
 
-#include <iconsizes.h>
+#include "app/iconsizes.h"
 
 #include <algorithm>
 #include <array>

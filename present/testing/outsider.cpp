@@ -1,6 +1,6 @@
-#include "outsider.h"
+#include "present/testing/outsider.h"
 
-#include <xcbwait.h>
+#include "present/xcbwait.h"
 
 #include <xcb/damage.h>
 #include <xcb/present.h>

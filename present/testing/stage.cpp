@@ -1,4 +1,4 @@
-#include "stage.h"
+#include "present/testing/stage.h"
 
 #include <xcb/xcb.h>
 

@@ -3,9 +3,9 @@
 // own, presented from the presenter's connection, and looked at by another
 // client through XDamage and get_image. Xvfb's Present extension runs a
 // refresh of its own: 1000000 / 60 whole microseconds a refresh (60.002 Hz).
-#include <outsider.h>
-#include <presentnotifier.h>
-#include <stage.h>
+#include "present/presentnotifier.h"
+#include "present/testing/outsider.h"
+#include "present/testing/stage.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

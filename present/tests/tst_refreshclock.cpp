@@ -4,7 +4,7 @@
 // early and, on a busy machine, a few milliseconds late; a server with a real
 // display takes the kernel's stamp of the vertical blank, within microseconds
 // however late it sends it. Refreshes nobody asked about are missing.
-#include <refreshclock.h>
+#include "present/refreshclock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "atomicwrite.h"
+#include "record/atomicwrite/atomicwrite.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 // are, which lines are faulty, a run within its bounds). With the first
 // byte odd the input follows the program's own header, so that mutation
 // works on rows.
-#include <columns.h>
-#include <recordreader.h>
+#include "record/columns.h"
+#include "record/recordreader.h"
 
 #include <algorithm>
 #include <cstdint>

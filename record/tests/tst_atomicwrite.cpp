@@ -1,7 +1,7 @@
 // The one atomic file writer, on a real file system.
-#include "tempfolder.h"
+#include "record/tests/tempfolder.h"
 
-#include <atomicwrite.h>
+#include "record/atomicwrite/atomicwrite.h"
 
 #include <gtest/gtest.h>
 

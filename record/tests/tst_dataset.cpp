@@ -1,14 +1,14 @@
 // The records folder as a dataset: where records go, the dataset's own
 // files, participants.tsv, run numbers across launches, and the unfinished
 // line a power cut leaves.
-#include "tempfolder.h"
+#include "record/tests/tempfolder.h"
 
-#include <columns.h>
-#include <dataset.h>
-#include <fragments.h>
-#include <participants.h>
-#include <recorderror.h>
-#include <recording.h>
+#include "record/columns.h"
+#include "record/dataset.h"
+#include "record/fragments.h"
+#include "record/participants.h"
+#include "record/recorderror.h"
+#include "record/recording.h"
 
 #include <QByteArray>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include <labels.h>
+#include "record/labels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "filesizelimit.h"
-#include "tempfolder.h"
+#include "record/tests/filesizelimit.h"
+#include "record/tests/tempfolder.h"
 
-#include <columns.h>
-#include <recorder.h>
-#include <recording.h>
+#include "record/columns.h"
+#include "record/recorder.h"
+#include "record/recording.h"
 
 #include <gtest/gtest.h>
 

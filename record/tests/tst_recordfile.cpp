@@ -1,10 +1,10 @@
-#include "tempfolder.h"
+#include "record/tests/tempfolder.h"
 
-#include <columns.h>
-#include <fragments.h>
-#include <recorder.h>
-#include <recorderror.h>
-#include <recordfile.h>
+#include "record/columns.h"
+#include "record/fragments.h"
+#include "record/recorder.h"
+#include "record/recorderror.h"
+#include "record/recordfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "tempfolder.h"
+#include "record/tests/tempfolder.h"
 
-#include <columns.h>
-#include <recorderror.h>
-#include <recording.h>
+#include "record/columns.h"
+#include "record/recorderror.h"
+#include "record/recording.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

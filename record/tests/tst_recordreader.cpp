@@ -1,5 +1,5 @@
-#include <columns.h>
-#include <recordreader.h>
+#include "record/columns.h"
+#include "record/recordreader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include <columns.h>
-#include <launchtime.h>
-#include <row.h>
+#include "record/columns.h"
+#include "record/launchtime.h"
+#include "record/row.h"
 
 #include <gtest/gtest.h>
 

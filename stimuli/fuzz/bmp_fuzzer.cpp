@@ -1,7 +1,7 @@
 // libFuzzer target for the picture file reader: any input must either decode
 // or be refused with BmpError, never read outside the buffer or crash. What
 // decodes must survive a write and a second read unchanged.
-#include "bmpfile.h"
+#include "stimuli/bmpfile.h"
 
 #include <cstdint>
 #include <cstdlib>

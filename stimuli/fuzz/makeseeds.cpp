@@ -3,7 +3,7 @@
 // mutation starts next to every check of the reader.
 //
 //     ombrevast_bmp_fuzz_seeds <valid.bmp> <folder>
-#include "bmpfile.h"
+#include "stimuli/bmpfile.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "bmpfile.h"
+#include "stimuli/bmpfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "displaypicture.h"
+#include "stimuli/displaypicture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pictures this build made, read back from the build tree.
-#include "bmpfile.h"
-#include "levels.h"
-#include "mixing.h"
+#include "stimuli/bmpfile.h"
+#include "stimuli/levels.h"
+#include "stimuli/mixing.h"
 
 #include <gtest/gtest.h>
 

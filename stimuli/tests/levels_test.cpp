@@ -1,4 +1,4 @@
-#include "levels.h"
+#include "stimuli/levels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "levels.h"
-#include "mixing.h"
+#include "stimuli/levels.h"
+#include "stimuli/mixing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "bmpfile.h"
-#include "displaypicture.h"
-#include "embeddedpictures.h"
-#include "levels.h"
-#include "pictureset.h"
+#include "stimuli/bmpfile.h"
+#include "stimuli/displaypicture.h"
+#include "stimuli/embeddedpictures.h"
+#include "stimuli/levels.h"
+#include "stimuli/pictureset.h"
 
 #include <QPainter>
 #include <QTest>

@@ -2,9 +2,9 @@
 // the berries are cyan, the dish white and the wood bluish, and at level 30
 // the red layer leaves no cyan in the berries at all, so a participant who
 // still sees cyan strawberries there sees them by colour constancy.
-#include "bmpfile.h"
-#include "colour.h"
-#include "mixing.h"
+#include "stimuli/bmpfile.h"
+#include "stimuli/colour.h"
+#include "stimuli/mixing.h"
 
 #include <gtest/gtest.h>
 

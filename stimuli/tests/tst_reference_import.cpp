@@ -1,6 +1,6 @@
 // The photograph importer behind -DOMBREVAST_REFERENCE, run as the build
 // runs it, on small pictures made here.
-#include "bmpfile.h"
+#include "stimuli/bmpfile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "event.h"
+#include "tests/soak/event.h"
 
-#include <windowlayout.h>
+#include "ui/windowlayout.h"
 
 #include <QRect>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model.h"
+#include "tests/soak/model.h"
 
 #include <QPoint>
 #include <QString>

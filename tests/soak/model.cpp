@@ -1,8 +1,8 @@
-#include "model.h"
+#include "tests/soak/model.h"
 
-#include <answer.h>
-#include <texts.h>
-#include <windowlayout.h>
+#include "trial/answer.h"
+#include "trial/texts.h"
+#include "ui/windowlayout.h"
 
 #include <QRect>
 

@@ -1,8 +1,8 @@
-#include "session.h"
+#include "tests/soak/session.h"
 
-#include <clockrandom.h>
-#include <mainwindow.h>
-#include <pictureset.h>
+#include "stimuli/pictureset.h"
+#include "trial/clockrandom.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "event.h"
-#include "model.h"
+#include "tests/soak/event.h"
+#include "tests/soak/model.h"
 
 #include <QPointer>
 #include <QString>

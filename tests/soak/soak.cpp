@@ -8,10 +8,10 @@
 //
 // Without --events, OMBREVAST_SOAK_EVENTS sets the count (default 100000).
 // A long run by hand: tst_soak --events 1000000 --seed 7
-#include "event.h"
-#include "session.h"
+#include "tests/soak/event.h"
+#include "tests/soak/session.h"
 
-#include <pictureset.h>
+#include "stimuli/pictureset.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windowview.h"
+#include "trial/windowview.h"
 
 #include <array>
 #include <map>

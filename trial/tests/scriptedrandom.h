@@ -1,6 +1,6 @@
 #pragma once
 
-#include "randomsource.h"
+#include "trial/randomsource.h"
 
 #include <deque>
 #include <stdexcept>

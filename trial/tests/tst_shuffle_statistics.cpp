@@ -1,9 +1,9 @@
 // The presentation order must be a uniform random permutation: every level
 // equally likely at every position, and the draw count of rejection sampling
 // as theory predicts.
-#include "clockrandom.h"
-#include "recordingview.h"
-#include "trialsequence.h"
+#include "trial/clockrandom.h"
+#include "trial/tests/recordingview.h"
+#include "trial/trialsequence.h"
 
 #include <gtest/gtest.h>
 

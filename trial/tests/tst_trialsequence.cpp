@@ -1,7 +1,7 @@
-#include "recordingview.h"
-#include "scriptedrandom.h"
-#include "texts.h"
-#include "trialsequence.h"
+#include "trial/tests/recordingview.h"
+#include "trial/tests/scriptedrandom.h"
+#include "trial/texts.h"
+#include "trial/trialsequence.h"
 
 #include <gtest/gtest.h>
 

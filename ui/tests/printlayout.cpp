@@ -3,7 +3,7 @@
 //   eval "$(ombrevast_layout)"
 // Client-area pixels at a scale factor of 1; a script doubles them itself
 // for a doubled window.
-#include <windowlayout.h>
+#include "ui/windowlayout.h"
 
 #include <cstdio>
 

@@ -6,8 +6,8 @@
 // Equality, not a tolerance, because the program copies the stored picture
 // to a 24-bit screen without arithmetic: no processor or library rounds
 // anything on the way, and a pixel that differs is a stimulus shown wrong.
-#include <levels.h>
-#include <pictureset.h>
+#include "stimuli/levels.h"
+#include "stimuli/pictureset.h"
 
 #include <QImage>
 #include <QString>

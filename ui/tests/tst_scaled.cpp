@@ -1,7 +1,7 @@
 // On a desktop scaled to twice the density the whole window is enlarged as
 // one, and the stimulus by whole-pixel replication: every 2 x 2 block on
 // screen is one pixel of the picture, with no colour mixed in.
-#include "windowfixture.h"
+#include "ui/tests/windowfixture.h"
 
 using ombrevast::stimuli::kPictureSize;
 using ombrevast::ui::testing::WindowFixture;

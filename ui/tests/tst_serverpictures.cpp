@@ -2,10 +2,10 @@
 // server's copies, pixel for pixel (presented at the next refresh, as Xvfb
 // has the Present extension), and every other picture is painted as before. Run under Xvfb on the
 // xcb platform, once at a scale factor of 1 and once at 2, where nothing may go to the server.
-#include "windowfixture.h"
+#include "ui/tests/windowfixture.h"
 
-#include <pictureview.h>
-#include <presentnotifier.h>
+#include "present/presentnotifier.h"
+#include "ui/pictureview.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 // The window as it opens and through one run, driven as a participant
 // drives it: keys and clicks go to the window through Qt's input path, never
 // to the handlers. Where each control lies comes from windowlayout.h.
-#include "windowfixture.h"
+#include "ui/tests/windowfixture.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 // What assistive technology is told of the window: names, roles, the order
 // labels kept hidden, the grid as a table with its headers.
-#include "windowfixture.h"
+#include "ui/tests/windowfixture.h"
 
 #include <QAccessible>
 

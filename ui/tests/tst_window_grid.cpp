@@ -1,6 +1,6 @@
 // The answer grid under keys and the mouse: the current cell stays in the
 // answer row, typing never moves it, and its cells lie where the layout says.
-#include "windowfixture.h"
+#include "ui/tests/windowfixture.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 // Every key the window receives goes through KeyRouter: what each key does in
 // each state with each control focused, and held keys' auto-repeat.
-#include "windowfixture.h"
+#include "ui/tests/windowfixture.h"
 
 using namespace ombrevast::ui;
 using namespace ombrevast::ui::testing;

@@ -1,6 +1,6 @@
 // The buttons under the mouse: which press focuses, what a click and a
 // double click do.
-#include "windowfixture.h"
+#include "ui/tests/windowfixture.h"
 
 using namespace ombrevast::ui;
 using namespace ombrevast::ui::testing;

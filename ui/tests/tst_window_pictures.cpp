@@ -1,6 +1,6 @@
 // The stimulus view: the pictures shown pixel for pixel and shared with their
 // holders, and the view opaque only while a picture covers it.
-#include "windowfixture.h"
+#include "ui/tests/windowfixture.h"
 
 #include <QPainter>
 

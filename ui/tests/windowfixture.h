@@ -1,9 +1,9 @@
 #pragma once
 
-#include <clockrandom.h>
-#include <mainwindow.h>
-#include <pictureset.h>
-#include <windowlayout.h>
+#include "stimuli/pictureset.h"
+#include "trial/clockrandom.h"
+#include "ui/mainwindow.h"
+#include "ui/windowlayout.h"
 
 #include <QApplication>
 #include <QTest>

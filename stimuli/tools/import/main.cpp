@@ -3,7 +3,7 @@
 //     ombrevast_import_reference [--hue-rotate] <photo> <out.bmp>
 // On any fault it names the photograph and the fault, exits 1 and leaves no
 // output file behind, so the build stops instead of using a stale picture.
-#include "photoimport.h"
+#include "stimuli/tools/import/photoimport.h"
 
 #include <QCoreApplication>
 #include <QFile>

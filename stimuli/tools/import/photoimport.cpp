@@ -1,6 +1,6 @@
-#include "photoimport.h"
+#include "stimuli/tools/import/photoimport.h"
 
-#include "colour.h"
+#include "stimuli/colour.h"
 
 #include <QColorSpace>
 #include <QFile>

@@ -18,7 +18,7 @@ add_library(ombrevast_photo_import STATIC
     ${CMAKE_CURRENT_LIST_DIR}/photoimport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/photoimport.h
 )
-target_include_directories(ombrevast_photo_import PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(ombrevast_photo_import PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(ombrevast_photo_import PUBLIC Qt6::Gui ombrevast_stimuli_core)
 add_executable(ombrevast_import_reference ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(ombrevast_import_reference PRIVATE ombrevast_photo_import)
