@@ -142,6 +142,8 @@ public:
     // The command to run, or nothing when the help or the version was asked
     // for (and printed). Throws Refusal at the first fault.
     std::optional<FitCommand> parse(const QStringList &arguments);
+    // Every name of every option, long and short, as the help lists them.
+    QStringList optionNames() const;
 
 private:
     FitOptions fitOptions() const;
@@ -284,6 +286,13 @@ std::optional<FitCommand> CommandLine::parse(const QStringList &arguments) {
         throw Refusal{tr("--threads: '%1' is not a whole number of 0 or more")
                           .arg(m_parser.value(m_threads))};
     return command;
+}
+
+QStringList CommandLine::optionNames() const {
+    QStringList names;
+    for (const QCommandLineOption *option : m_options)
+        names += option->names();
+    return names;
 }
 
 FitOptions CommandLine::fitOptions() const {
@@ -600,6 +609,11 @@ void runFit(const FitCommand &command) {
 }
 
 } // namespace
+
+QStringList commandOptionNames() {
+    return CommandLine(i18n::Translations(QStringLiteral("ombrevast-fit")).languageCodes())
+        .optionNames();
+}
 
 int runFitMain(int argc, char **argv) {
     const std::unique_ptr<QGuiApplication> app = makeApplication(argc, argv);
