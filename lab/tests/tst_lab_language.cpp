@@ -124,4 +124,4 @@ void LanguageTest::recordProblems() {
 }
 
 QTEST_GUILESS_MAIN(LanguageTest)
-#include "tst_language.moc"
+#include "tst_lab_language.moc"
