@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # mark is the caller's
 # Sourced by the real-window tests: the processes a test started, told from
 # every other process on the machine by a mark in their environment, which
 # every process the program starts inherits, even one that detaches itself.
