@@ -18,6 +18,10 @@ namespace {
 // Grid nodes holding less than this share of a coarse marginal are taken as
 // empty when the final grid's bounds are set.
 const double kNegligibleMass = std::exp(-10.0);
+// See followPosterior().
+constexpr double kIntervalTolerance = 0.05;
+constexpr double kCellsOverTheMass = 6;
+constexpr int kMaxGrids = 8;
 
 std::string formatNumber(double value) {
     std::ostringstream out;
@@ -26,13 +30,13 @@ std::string formatNumber(double value) {
     return out.str();
 }
 
-// The final grid's bounds: the span of the coarse nodes that hold mass, one
-// coarse step wider on either side, inside the prior's support.
-GridBounds boundsFrom(const GridPosterior &coarse, const Priors &priors) {
+// The next grid's bounds: the span of the nodes that hold mass, one step
+// wider on either side, inside the prior's support.
+GridBounds boundsFrom(const GridPosterior &grid, const Priors &priors) {
     GridBounds bounds;
     for (int d = 0; d < kParameterCount; ++d) {
-        const std::vector<double> &mass = coarse.marginals[d];
-        const GridAxis &axis = coarse.axes[d];
+        const std::vector<double> &mass = grid.marginals[d];
+        const GridAxis &axis = grid.axes[d];
         std::size_t first = 0;
         std::size_t last = mass.size() - 1;
         while (first < last && mass[first] < kNegligibleMass)
@@ -43,6 +47,77 @@ GridBounds boundsFrom(const GridPosterior &coarse, const Priors &priors) {
                      std::min(priors[d].upper, axis.values[last] + axis.step)};
     }
     return bounds;
+}
+
+// The grid's 95 % interval of every parameter (one point for a fixed one).
+using Intervals = std::array<std::pair<double, double>, kParameterCount>;
+
+Intervals intervalsOf(const GridPosterior &grid, const Priors &priors) {
+    Intervals intervals;
+    for (int d = 0; d < kParameterCount; ++d)
+        intervals[d] = credibleInterval(grid.axes[d], grid.marginals[d], 0.95, priors[d].lower,
+                                        priors[d].upper);
+    return intervals;
+}
+
+// Whether every end of every interval moved by less than kIntervalTolerance
+// of that interval's width, or than half a cell of the grid before, which
+// could place it no closer.
+bool settled(const Intervals &before, const GridPosterior &previous, const Intervals &after) {
+    for (int d = 0; d < kParameterCount; ++d) {
+        const double allowed = std::max(kIntervalTolerance * (after[d].second - after[d].first),
+                                        0.5 * previous.axes[d].step);
+        if (std::abs(after[d].first - before[d].first) > allowed ||
+            std::abs(after[d].second - before[d].second) > allowed)
+            return false;
+    }
+    return true;
+}
+
+// Whether a grid places the mass finely enough to lay the final grid over
+// it: the nodes that hold mass span kCellsOverTheMass of its cells or more
+// along every free axis, or it has no more to zoom in on.
+bool placesTheMass(const GridPosterior &grid, const Priors &priors) {
+    const GridBounds bounds = boundsFrom(grid, priors);
+    for (int d = 0; d < kParameterCount; ++d) {
+        const GridAxis &axis = grid.axes[d];
+        if (axis.values.size() < 2)
+            continue;
+        const double span = bounds[d].second - bounds[d].first;
+        const double before = axis.values.back() - axis.values.front();
+        if (span < kCellsOverTheMass * axis.step && span < 0.9 * before)
+            return false;
+    }
+    return true;
+}
+
+// The posterior on a grid laid over its mass. A coarse grid over the prior's
+// support finds where the mass lies and is laid again over that region
+// until it places the mass within a few of its cells; the fine grid is then
+// laid over the region, and again over its own, until the 95 % intervals
+// change by less than kIntervalTolerance of their widths from one grid to
+// the next. Every grid has the same number of points whatever the data, and
+// there are at most kMaxGrids, so the work is bounded and does not grow with
+// the trials.
+GridPosterior followPosterior(const PosteriorModel &model, const Priors &priors,
+                              const FitOptions &options, int threads) {
+    GridBounds support;
+    for (int d = 0; d < kParameterCount; ++d)
+        support[d] = {priors[d].lower, priors[d].upper};
+    GridPosterior grid = evaluateGrid(model, support, options.coarseSteps, threads);
+    bool fine = false;
+    for (int pass = 1; pass < kMaxGrids; ++pass) {
+        fine = fine || pass + 1 == kMaxGrids || placesTheMass(grid, priors);
+        GridPosterior next = evaluateGrid(model, boundsFrom(grid, priors),
+                                          fine ? options.steps : options.coarseSteps, threads,
+                                          grid.bestLogPosterior - 5);
+        const bool done =
+            fine && settled(intervalsOf(grid, priors), grid, intervalsOf(next, priors));
+        grid = std::move(next);
+        if (done)
+            break;
+    }
+    return grid;
 }
 
 void validate(const std::vector<LevelCount> &pooled, const FitOptions &options) {
@@ -138,20 +213,15 @@ double FitResult::psi(double level) const {
 FitResult fitPsychometric(const std::vector<LevelCount> &pooled, const FitOptions &options) {
     validate(pooled, options);
     const Sigmoid sigmoid(options.sigmoid, options.widthAlpha);
-    const Priors priors = options.priors ? *options.priors : defaultPriors(pooled, sigmoid);
+    Priors priors = options.priors ? *options.priors : defaultPriors(pooled, sigmoid);
+    if (!options.overdispersion)
+        priors[Eta] = fixedValue(0);
     const PosteriorModel model(pooled, sigmoid, priors);
 
-    GridBounds support;
-    for (int d = 0; d < kParameterCount; ++d)
-        support[d] = {priors[d].lower, priors[d].upper};
     const int threads = options.threads > 0
                             ? options.threads
                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const GridPosterior coarse = evaluateGrid(model, support, options.coarseSteps, threads);
-    // The fine grid lies around the coarse one's best point, so its own best
-    // is hardly lower; what falls far below that is left out early.
-    const GridPosterior grid = evaluateGrid(model, boundsFrom(coarse, priors), options.steps,
-                                            threads, coarse.bestLogPosterior - 5);
+    const GridPosterior grid = followPosterior(model, priors, options, threads);
 
     // The MAP: the best grid point, refined on the exact posterior.
     SearchBox<kParameterCount> box;

@@ -32,11 +32,14 @@ struct FitOptions {
     // the guess rate at 0.5 for a two-alternative task) is a prior with
     // lower == upper.
     std::optional<Priors> priors;
+    // false: eta fixed at 0, the binomial model without overdispersion,
+    // whatever the priors say.
+    bool overdispersion = true;
     // The grid of the final evaluation and of the first, coarse one that finds
     // where the posterior lies; in the order threshold, width, lapse, guess,
     // eta. No coarser than Schuett et al.'s defaults (40, 40, 20, 20, 20).
     GridSteps steps{40, 40, 20, 20, 20};
-    GridSteps coarseSteps{25, 30, 10, 10, 20};
+    GridSteps coarseSteps{25, 30, 10, 10, 10};
     // Simulated data sets for the deviance's p value; 0 skips the test.
     int simulations = 1000;
     std::uint64_t seed = 20160505;
