@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -120,6 +121,30 @@ GridPosterior followPosterior(const PosteriorModel &model, const Priors &priors,
     return grid;
 }
 
+// The priors reach three times the levels' range beyond them, and the grid
+// divides by the smallest step between levels: both must be numbers that
+// arithmetic keeps (finite, and the step a normal number not lost beside
+// the levels' size).
+void checkLevelScale(const std::vector<LevelCount> &pooled, const Sigmoid &sigmoid) {
+    std::vector<double> x;
+    for (const LevelCount &c : pooled)
+        x.push_back(sigmoid.stimulus(c.level));
+    std::sort(x.begin(), x.end());
+    const double size = std::max(std::abs(x.front()), std::abs(x.back()));
+    double step = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 1; i < x.size(); ++i) {
+        if (x[i] > x[i - 1])
+            step = std::min(step, x[i] - x[i - 1]);
+    }
+    if (!std::isfinite(8 * size) || !(step >= std::numeric_limits<double>::min()) ||
+        !(step > 1e-12 * size))
+        throw FitError(
+            Message::of("the levels run from %1 to %2, too wide or too finely spaced "
+                        "a scale to compute with; give them in other units (for "
+                        "example 0 to 100)",
+                        {formatNumber(pooled.front().level), formatNumber(pooled.back().level)}));
+}
+
 void validate(const std::vector<LevelCount> &pooled, const FitOptions &options) {
     int trials = 0;
     for (const LevelCount &c : pooled) {
@@ -135,6 +160,7 @@ void validate(const std::vector<LevelCount> &pooled, const FitOptions &options) 
         throw FitError(Message::of("all the answers are at one level (%1); a curve needs answers "
                                    "at two or more levels",
                                    {formatNumber(pooled.front().level)}));
+    checkLevelScale(pooled, Sigmoid(options.sigmoid, options.widthAlpha));
 }
 
 void addWarnings(FitResult &result, const Priors &priors) {

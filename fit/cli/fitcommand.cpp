@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <algorithm>
@@ -390,6 +391,13 @@ QStringList recordsIn(const QString &folder) {
     return records;
 }
 
+// The files as the messages name them, standard input by that name.
+QString fileNames(QStringList files) {
+    files.replaceInStrings(QRegularExpression(QStringLiteral("^-$")),
+                           CommandLine::tr("standard input"));
+    return files.join(QStringLiteral(", "));
+}
+
 // Every file's answers, in the order given, a folder's records in the order
 // of their paths. Throws Refusal naming the file (and the line) of the first
 // fault.
@@ -417,6 +425,10 @@ FitInput readInputs(const QStringList &arguments, const RecordFilter &filter) {
         }
     } catch (const InputError &error) {
         throw Refusal{translated(error)};
+    } catch (const std::exception &error) {
+        throw Refusal{
+            CommandLine::tr("%1: cannot be read: %2")
+                .arg(files.join(QStringLiteral(", ")), QString::fromLocal8Bit(error.what()))};
     }
     return input;
 }
@@ -436,7 +448,11 @@ FitResult fitPooled(const FitInput &input, const FitCommand &command) {
     try {
         return fitPsychometric(pooled, command.options);
     } catch (const FitError &error) {
-        throw Refusal{translated(error.message())};
+        throw Refusal{
+            QStringLiteral("%1: %2").arg(fileNames(command.files), translated(error.message()))};
+    } catch (const std::exception &error) {
+        throw Refusal{CommandLine::tr("%1: the fit failed: %2")
+                          .arg(fileNames(command.files), QString::fromLocal8Bit(error.what()))};
     }
 }
 
@@ -609,6 +625,13 @@ int runFitMain(int argc, char **argv) {
     } catch (const Refusal &refusal) {
         std::fprintf(stderr, "%s: %s\n", kCommand, refusal.message.toLocal8Bit().constData());
         return refusal.status;
+    } catch (const std::exception &error) {
+        // Whatever else went wrong (no memory left, say) ends the command
+        // with its reason, never an abort.
+        const QString message =
+            CommandLine::tr("stopped: %1").arg(QString::fromLocal8Bit(error.what()));
+        std::fprintf(stderr, "%s: %s\n", kCommand, message.toLocal8Bit().constData());
+        return kUsageError;
     }
 }
 

@@ -120,4 +120,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UnfittableData,
     testing::Values(Unfittable{{{30, 10, 20}}, SigmoidKind::Norm, "one level"},
                     Unfittable{{}, SigmoidKind::Norm, "no answers"},
-                    Unfittable{{{0, 0, 20}, {30, 10, 20}}, SigmoidKind::Weibull, "above 0"}));
+                    Unfittable{{{0, 0, 20}, {30, 10, 20}}, SigmoidKind::Weibull, "above 0"},
+                    Unfittable{{{0, 1, 10}, {1e308, 3, 10}}, SigmoidKind::Norm, "too wide"},
+                    Unfittable{{{0, 1, 10}, {4.9e-324, 3, 10}}, SigmoidKind::Norm, "too wide"}));
+
+// The fit does not depend on the levels' unit: the same answers at levels
+// scaled by 1e-300 or 1e300 give the threshold and width scaled alike.
+TEST(DegenerateData, AnyUnitOfTheLevelsGivesTheSameFit) {
+    std::vector<LevelCount> counts{{0, 1, 20}, {1, 4, 20}, {2, 9, 20}, {3, 15, 20}, {4, 19, 20}};
+    const FitResult plain = fitPsychometric(counts, quick());
+    for (double unit : {1e-300, 1e300}) {
+        std::vector<LevelCount> scaled = counts;
+        for (LevelCount &c : scaled)
+            c.level *= unit;
+        const FitResult result = fitPsychometric(scaled, quick());
+        for (int d : {Threshold, Width}) {
+            EXPECT_NEAR(result.parameters[d].estimate / unit, plain.parameters[d].estimate,
+                        1e-6 * plain.parameters[d].estimate)
+                << parameterName(d) << " in units of " << unit;
+            EXPECT_NEAR(result.parameters[d].ci95().second / unit,
+                        plain.parameters[d].ci95().second, 1e-6 * plain.parameters[d].ci95().second)
+                << parameterName(d) << " in units of " << unit;
+        }
+    }
+}
