@@ -145,6 +145,38 @@ void checkLevelScale(const std::vector<LevelCount> &pooled, const Sigmoid &sigmo
                         {formatNumber(pooled.front().level), formatNumber(pooled.back().level)}));
 }
 
+// Which end of its range, if any, a marginal piles against: its largest
+// node is the grid's first (or last) and that is the prior's bound, or the
+// estimate lies between that bound and the central 68 % interval.
+IntervalKind kindOf(const GridAxis &axis, const std::vector<double> &mass,
+                    const ParameterPrior &prior, double estimate) {
+    if (prior.fixed() || mass.size() < 2)
+        return IntervalKind::Central;
+    const auto top = std::max_element(mass.begin(), mass.end()) - mass.begin();
+    const auto [low68, high68] = credibleInterval(axis, mass, 0.68, prior.lower, prior.upper);
+    if (axis.values.front() == prior.lower && (top == 0 || estimate < low68))
+        return IntervalKind::FromLower;
+    if (axis.values.back() == prior.upper &&
+        (top + 1 == static_cast<std::ptrdiff_t>(mass.size()) || estimate > high68))
+        return IntervalKind::FromUpper;
+    return IntervalKind::Central;
+}
+
+ParameterEstimate estimateOf(const GridPosterior &grid, int d, const ParameterPrior &prior,
+                             double map) {
+    ParameterEstimate estimate;
+    estimate.estimate = map;
+    estimate.kind = kindOf(grid.axes[d], grid.marginals[d], prior, map);
+    for (std::size_t c = 0; c < kCredibleLevels.size(); ++c)
+        estimate.intervals[c] =
+            estimate.kind == IntervalKind::Central
+                ? credibleInterval(grid.axes[d], grid.marginals[d], kCredibleLevels[c], prior.lower,
+                                   prior.upper)
+                : oneSidedInterval(grid.axes[d], grid.marginals[d], kCredibleLevels[c], prior.lower,
+                                   prior.upper, estimate.kind == IntervalKind::FromLower);
+    return estimate;
+}
+
 void validate(const std::vector<LevelCount> &pooled, const FitOptions &options) {
     int trials = 0;
     for (const LevelCount &c : pooled) {
@@ -163,7 +195,7 @@ void validate(const std::vector<LevelCount> &pooled, const FitOptions &options) 
     checkLevelScale(pooled, Sigmoid(options.sigmoid, options.widthAlpha));
 }
 
-void addWarnings(FitResult &result, const Priors &priors) {
+void addWarnings(FitResult &result, const Priors &priors, const GridPosterior &grid) {
     int yes = 0;
     int trials = 0;
     for (const LevelCount &c : result.counts) {
@@ -204,19 +236,36 @@ void addWarnings(FitResult &result, const Priors &priors) {
         const double slack = 1e-9 * (std::abs(low68) + std::abs(high68));
         if (!(p.estimate < low68 - slack || p.estimate > high68 + slack))
             continue;
-        // Overdispersion and the rates pile up against 0, where no central
-        // interval can reach.
-        const bool atBound = result.map[d] == priors[d].lower || result.map[d] == priors[d].upper;
-        std::vector<std::string> arguments{parameterName(d), formatNumber(p.estimate),
-                                           formatNumber(low68), formatNumber(high68)};
+        // A parameter piled against an end of its range has one-sided
+        // intervals, which hold the estimate: this one is lopsided.
         result.warnings.push_back(
-            atBound ? Message::of("the %1 estimate (%2) lies outside its own 68 % interval (%3 "
-                                  "to %4): its posterior is piled against the end of its range; "
-                                  "quote the interval",
-                                  std::move(arguments))
-                    : Message::of("the %1 estimate (%2) lies outside its own 68 % interval (%3 "
-                                  "to %4): its posterior is lopsided; quote the interval",
-                                  std::move(arguments)));
+            Message::of("the %1 estimate (%2) lies outside its own 68 % interval (%3 "
+                        "to %4): its posterior is lopsided; quote the interval",
+                        {parameterName(d), formatNumber(p.estimate), formatNumber(low68),
+                         formatNumber(high68)}));
+    }
+    // Piled against an end, the data bound the parameter on one side only:
+    // said where the central interval would have missed the estimate.
+    for (int d = Width; d < kParameterCount; ++d) {
+        const ParameterEstimate &p = result.parameters[d];
+        if (p.kind == IntervalKind::Central)
+            continue;
+        const auto [low68, high68] = credibleInterval(grid.axes[d], grid.marginals[d], 0.68,
+                                                      priors[d].lower, priors[d].upper);
+        if (p.estimate >= low68 && p.estimate <= high68)
+            continue;
+        const std::string end =
+            formatNumber(p.kind == IntervalKind::FromLower ? priors[d].lower : priors[d].upper);
+        result.warnings.push_back(
+            p.kind == IntervalKind::FromLower
+                ? Message::of("the %1's posterior is piled against %2, the lower end of its "
+                              "range: the data say only that it is at most %3 (95 %), so its "
+                              "intervals run from %2",
+                              {parameterName(d), end, formatNumber(p.ci95().second)})
+                : Message::of("the %1's posterior is piled against %2, the upper end of its "
+                              "range: the data say only that it is at least %3 (95 %), so its "
+                              "intervals run from %2",
+                              {parameterName(d), end, formatNumber(p.ci95().first)}));
     }
     if (result.parameters[Eta].ci95().first > 0.1)
         result.warnings.push_back(
@@ -229,6 +278,18 @@ void addWarnings(FitResult &result, const Priors &priors) {
 }
 
 } // namespace
+
+std::string intervalKindName(IntervalKind kind) {
+    switch (kind) {
+    case IntervalKind::FromLower:
+        return "from_lower";
+    case IntervalKind::FromUpper:
+        return "from_upper";
+    case IntervalKind::Central:
+        break;
+    }
+    return "central";
+}
 
 double FitResult::psi(double level) const {
     const Sigmoid s(sigmoid, widthAlpha);
@@ -267,14 +328,8 @@ FitResult fitPsychometric(const std::vector<LevelCount> &pooled, const FitOption
     result.counts = pooled;
     result.map = map;
     result.gridPoints = grid.points;
-    for (int d = 0; d < kParameterCount; ++d) {
-        ParameterEstimate &estimate = result.parameters[d];
-        estimate.estimate = map[d];
-        for (std::size_t c = 0; c < kCredibleLevels.size(); ++c)
-            estimate.intervals[c] =
-                credibleInterval(grid.axes[d], grid.marginals[d], kCredibleLevels[c],
-                                 priors[d].lower, priors[d].upper);
-    }
+    for (int d = 0; d < kParameterCount; ++d)
+        result.parameters[d] = estimateOf(grid, d, priors[d], map[d]);
     // The threshold on the level scale; the quantiles carry over exactly.
     ParameterEstimate &threshold = result.parameters[Threshold];
     threshold.estimate = sigmoid.level(threshold.estimate);
@@ -293,7 +348,7 @@ FitResult fitPsychometric(const std::vector<LevelCount> &pooled, const FitOption
     result.deviance = test.deviance;
     result.devianceP = test.p;
     result.simulations = test.simulations;
-    addWarnings(result, priors);
+    addWarnings(result, priors, grid);
     return result;
 }
 
