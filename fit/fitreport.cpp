@@ -37,8 +37,8 @@ std::string sourceText(const FitResult &result, const ReportSource &source) {
     int trials = 0;
     for (const LevelCount &c : result.counts)
         trials += c.n;
-    std::string text =
-        std::to_string(result.counts.size()) + " levels, " + std::to_string(trials) + " trials";
+    std::string text = std::to_string(result.counts.size()) + " levels, " + std::to_string(trials) +
+                       (trials == 1 ? " trial" : " trials");
     if (source.runs > 0)
         text += " from " + std::to_string(source.runs) + (source.runs == 1 ? " run" : " runs") +
                 " of " + std::to_string(source.participants) +

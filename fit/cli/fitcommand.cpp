@@ -505,7 +505,7 @@ public:
             return;
         m_done = done;
         m_shown = true;
-        const QString line = CommandLine::tr("%1 of %2 fits done (%3 s)")
+        const QString line = CommandLine::tr("fits done: %1 of %2 (%3 s)")
                                  .arg(done)
                                  .arg(total)
                                  .arg(QString::number(seconds, 'f', 0));
