@@ -212,6 +212,9 @@ private:
         tr("Simulated data sets for the deviance's p value (default %1; 0: none).")
             .arg(m_defaults.simulations),
         QStringLiteral("count"), QString::number(m_defaults.simulations)};
+    const QCommandLineOption m_noOverdispersion{
+        QStringLiteral("no-overdispersion"),
+        tr("Fit the binomial model, eta fixed at 0 (answers that vary by chance alone).")};
     const QCommandLineOption m_seed{
         QStringLiteral("seed"),
         tr("Seed of those simulations (the same seed gives the same p value)."),
@@ -230,7 +233,8 @@ CommandLine::CommandLine(QStringList languages)
            "level, yes and n (tab-, semicolon- or comma-separated); - reads standard input.\n"
            "All files are pooled by level, or split into fits with --by."));
     m_parser.addOptions({m_sigmoid, m_json, m_plot, m_by, m_table, m_report, m_participant,
-                         m_session, m_launch, m_run, m_simulations, m_seed, m_threads, m_language});
+                         m_session, m_launch, m_run, m_simulations, m_seed, m_noOverdispersion,
+                         m_threads, m_language});
     m_parser.addPositionalArgument(QStringLiteral("FILE"),
                                    tr("Lab records, dataset folders or summary tables."),
                                    QStringLiteral("FILE..."));
@@ -289,6 +293,7 @@ FitOptions CommandLine::fitOptions() const {
     if (!ok || options.simulations < 0)
         throw Refusal{tr("--simulations: '%1' is not a whole number of 0 or more")
                           .arg(m_parser.value(m_simulations))};
+    options.overdispersion = !m_parser.isSet(m_noOverdispersion);
     options.seed = m_parser.value(m_seed).toULongLong(&ok);
     if (!ok)
         throw Refusal{tr("--seed: '%1' is not a whole number").arg(m_parser.value(m_seed))};

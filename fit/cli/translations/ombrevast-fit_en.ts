@@ -361,6 +361,10 @@ All files are pooled by level, or split into fits with --by.</source>
         <source>stopped: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fit the binomial model, eta fixed at 0 (answers that vary by chance alone).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::fit::FitPlot</name>

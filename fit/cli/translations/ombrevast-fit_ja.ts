@@ -383,6 +383,10 @@ FILE はラボ版の記録（.tsv）、そのフォルダ（データセット: 
         <source>stopped: %1</source>
         <translation>中止しました: %1</translation>
     </message>
+    <message>
+        <source>Fit the binomial model, eta fixed at 0 (answers that vary by chance alone).</source>
+        <translation>eta を 0 に固定した二項モデルでフィットします（答えのばらつきが偶然だけのとき）。</translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::fit::FitPlot</name>
