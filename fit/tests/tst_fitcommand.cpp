@@ -251,6 +251,34 @@ void TestFitCommand::tableAndJson() {
     QCOMPARE(levels[6].toObject().value(QLatin1String("level")).toDouble(), 30.0);
     QCOMPARE(levels[6].toObject().value(QLatin1String("yes")).toInt(), 11);
     QCOMPARE(levels[6].toObject().value(QLatin1String("n")).toInt(), 20);
+    // How each parameter's intervals were drawn; eta, which piles at 0 in
+    // these answers, from its lower end, holding its estimate.
+    for (const char *key : {"threshold", "width", "lapse", "guess", "eta"}) {
+        const QString kind =
+            o.value(QLatin1String(key)).toObject().value(QLatin1String("interval")).toString();
+        QVERIFY2(QStringList({QStringLiteral("central"), QStringLiteral("from_lower"),
+                              QStringLiteral("from_upper")})
+                     .contains(kind),
+                 key);
+    }
+    const QJsonObject eta = o.value(QLatin1String("eta")).toObject();
+    QCOMPARE(eta.value(QLatin1String("interval")).toString(), QStringLiteral("from_lower"));
+    QCOMPARE(eta.value(QLatin1String("ci68")).toArray()[0].toDouble(), 0.0);
+    QVERIFY(eta.value(QLatin1String("estimate")).toDouble() <=
+            eta.value(QLatin1String("ci68")).toArray()[1].toDouble());
+
+    // Without overdispersion eta is held at 0.
+    const Run binomial =
+        runFit({QStringLiteral("--json"), QStringLiteral("--simulations"), QStringLiteral("0"),
+                QStringLiteral("--no-overdispersion"), QStringLiteral("-")},
+               kSummary);
+    QCOMPARE(binomial.status, 0);
+    const QJsonObject fixed = QJsonDocument::fromJson(binomial.out.toUtf8())
+                                  .object()
+                                  .value(QLatin1String("eta"))
+                                  .toObject();
+    QCOMPARE(fixed.value(QLatin1String("estimate")).toDouble(), 0.0);
+    QCOMPARE(fixed.value(QLatin1String("ci95")).toArray()[1].toDouble(), 0.0);
 }
 
 // The application object takes the user's locale; a decimal comma in it
