@@ -6,7 +6,7 @@ import bpy
 import numpy as np
 from mathutils import Matrix, Vector
 
-from .berry import Berry, give_form
+from .berry import Berry
 from .common import MM, step
 from .flesh import flesh_picture
 from .materials import flesh_material
@@ -165,7 +165,6 @@ def arrange(rng, noise, mats, heights):
             berry.bluntness = float(np.clip(berry.bluntness * shape.uniform(0.7, 1.4), 0.3, 1.1))
             berry.shoulder = float(np.clip(berry.shoulder * shape.uniform(0.6, 1.6), 0.1, 0.45))
             berry.wedge += shape.uniform(0.0, 0.08)
-            give_form(berry, np.random.default_rng([20170416, 241, index]))
         if half:
             knife = np.random.default_rng([20170416, 167, index])
             # No two halves from one mould: each berry before the knife its
@@ -181,11 +180,6 @@ def arrange(rng, noise, mats, heights):
                            for _ in range(int(knife.integers(1, 5)))]
             berry.cut = (knife.uniform(-0.16, 0.12) * berry.width, knife.normal(0, 0.08),
                          knife.normal(0, 0.08))
-            # Grown into a form of its own as well, and cut at an angle of
-            # its own: some nearly along the axis, some well askew.
-            give_form(berry, np.random.default_rng([20170416, 241, index]), half=True)
-            askew = np.random.default_rng([20170416, 257, index]).uniform(1.0, 3.5)
-            berry.cut = (berry.cut[0], berry.cut[1] * askew, berry.cut[2] * askew)
             mats["flesh"][name] = flesh_material(
                 image_from_array(name + " flesh", flesh_picture(berry, rng, noise)))
         parts = build_berry(name, berry, rng, noise, mats, half=half)

@@ -29,8 +29,6 @@ class Berry:
         self.redness = rng.uniform(0.0, 1.0)
         self.white_shoulders = rng.random() < 0.12
         self.dimple = rng.uniform(1.5, 3.0) * MM
-        self.form = kind
-        self.creases = []  # (phi, angular width, depth, how far up from the tip)
 
     def radius(self, s, phi):
         """Radius at axial fraction s (0 tip, 1 cap) and angle phi."""
@@ -40,9 +38,6 @@ class Berry:
         core = core / (peak_s ** self.bluntness * (1 - peak_s) ** self.shoulder)
         r = 0.5 * self.width * core
         r = r * (1 + self.wedge * np.cos(2 * (phi - self.wedge_angle)) * smoothstep(0.1, 0.8, s))
-        for cphi, cw, depth, reach in self.creases:
-            dphi = np.angle(np.exp(1j * (phi - cphi)))
-            r = r * (1 - depth * np.exp(-(dphi / cw) ** 2) * (1 - smoothstep(0.15 * reach, reach, s)))
         for ls, lphi, amp, width, aw in self.lumps:
             dphi = np.angle(np.exp(1j * (phi - lphi)))
             r = r * (1 + amp * np.exp(-((s - ls) / width) ** 2 - (dphi / aw) ** 2))
@@ -55,54 +50,6 @@ class Berry:
         x = r * np.cos(phi) + self.lean[0] * bend
         y = r * np.sin(phi) + self.lean[1] * bend
         return np.stack(np.broadcast_arrays(x, y, z), axis=-1)
-
-
-# The forms a punnet of berries grows in, and how often each comes.
-FORMS = {"round": 0.2, "conic": 0.2, "wedge": 0.14, "doubled": 0.1, "flattened": 0.16,
-         "creased": 0.2}
-
-
-def give_form(berry, own, half=False):
-    """The berry grown into a form of its own, from its own generator: round,
-    conic, wedge-shaped, doubled (two tips grown into one, wide and cleft),
-    flattened, or with a crease or two down from the tip. Every form has
-    blunt rounded shoulders (no rim where the side meets the cap) and a
-    cross-section without edges; the lumps it had are softened into swells."""
-    form = own.choice(list(FORMS), p=list(FORMS.values()))
-    berry.form = form
-    berry.shoulder = own.uniform(0.4, 0.62)
-    berry.bluntness = own.uniform(0.5, 0.8)
-    berry.wedge = min(berry.wedge, 0.12) * own.uniform(0.3, 0.8)
-    girth = None
-    if form == "round":
-        girth = own.uniform(0.92, 1.04)
-        berry.bluntness = own.uniform(0.42, 0.58)
-        berry.shoulder = own.uniform(0.48, 0.65)
-    elif form == "conic":
-        girth = own.uniform(0.72, 0.84)
-        berry.bluntness = own.uniform(0.72, 0.95)
-        berry.shoulder = own.uniform(0.38, 0.5)
-    elif form == "wedge":
-        berry.wedge = own.uniform(0.1, 0.15)
-    elif form == "doubled":
-        girth = own.uniform(0.95, 1.1)
-        berry.wedge = own.uniform(0.14, 0.2)
-        for side in (0.5, 1.5):
-            berry.creases.append((berry.wedge_angle + side * np.pi, own.uniform(0.3, 0.45),
-                                  own.uniform(0.12, 0.22), own.uniform(0.45, 0.75)))
-    elif form == "flattened":
-        berry.length *= 1.0 if half else own.uniform(0.8, 0.9)
-        girth = own.uniform(1.0, 1.14)
-        berry.bluntness = own.uniform(0.42, 0.6)
-        berry.shoulder = own.uniform(0.5, 0.65)
-    if form == "creased" or own.random() < 0.15:
-        for _ in range(int(own.integers(1, 3))):
-            berry.creases.append((own.uniform(0, 2 * np.pi), own.uniform(0.12, 0.25),
-                                  own.uniform(0.04, 0.09), own.uniform(0.4, 1.0)))
-    if girth is not None and not half:
-        berry.width = berry.length * girth
-    berry.lumps = [(ls, lphi, amp * 0.8, max(width, 0.2), max(aw, 0.8))
-                   for ls, lphi, amp, width, aw in berry.lumps]
 
 
 def cut_plane(berry):

@@ -8,11 +8,8 @@ from .meshes import link
 
 
 CAMERA_TURN = 12.0  # degrees round the dish, from the front
-CAMERA_AIM = (0.004, -0.03, 0.0)  # the frame's middle from the point it is set up on, metres
+CAMERA_AIM = (0.004, -0.03, 0.0)  # the frame's middle from the point in focus, metres
 CAMERA_ROLL = -1.5  # degrees off level
-
-
-FRONT_BERRIES = Vector((0.012, -0.062, 0.045))  # where the lens is focused, metres
 
 
 def build_camera(focus_z):
@@ -21,9 +18,7 @@ def build_camera(focus_z):
     cam.sensor_width = 36
     cam.sensor_fit = "HORIZONTAL"
     cam.dof.use_dof = True
-    # f/5.6, focused on the front of the heap: the berries nearest the
-    # camera sharp, the far rim of the dish and the boards behind it soft.
-    cam.dof.aperture_fstop = 5.6
+    cam.dof.aperture_fstop = 8.0
     cam.dof.aperture_blades = 7
     cam.dof.aperture_rotation = math.radians(10)
     obj = link(bpy.data.objects.new("camera", cam))
@@ -36,5 +31,5 @@ def build_camera(focus_z):
     aim = focus + turn @ Vector(CAMERA_AIM)
     obj.rotation_euler = (aim - obj.location).to_track_quat("-Z", "Y").to_euler()
     obj.rotation_euler.rotate(Matrix.Rotation(math.radians(CAMERA_ROLL), 3, aim - obj.location))
-    cam.dof.focus_distance = (FRONT_BERRIES - obj.location).length
+    cam.dof.focus_distance = (focus - obj.location).length
     bpy.context.scene.camera = obj

@@ -13,20 +13,13 @@ def skin_material():
     # Handled and rubbed places have lost their wax: duller, rougher.
     wear = m.node("ShaderNodeSeparateColor", Color=m.attribute("wear").outputs["Color"])
     worn, gloss = wear.outputs["Red"], wear.outputs["Green"]
-    rough = m.ranged(m.object_noise(160.0, 2.0).outputs["Fac"], 0.16, 0.36)
+    rough = m.ranged(m.object_noise(160.0, 2.0).outputs["Fac"], 0.22, 0.42)
     rough = m.math("MULTIPLY_ADD", worn, 0.35, rough)
     rough = m.math("MULTIPLY_ADD", m.math("SUBTRACT", 1.0, gloss), 0.2, rough)
     coat = m.math("MULTIPLY", m.math("SUBTRACT", 1.0, m.math("MULTIPLY", worn, 0.85)), gloss)
-    skin = m.translucent(colour.outputs["Color"], 0.0035, (1.0, 0.22, 0.12), **{
-        "Specular": 0.45, "Roughness": rough, "Clearcoat": coat, "Clearcoat Roughness": 0.035,
+    m.translucent(colour.outputs["Color"], 0.0035, (1.0, 0.22, 0.12), **{
+        "Specular": 0.35, "Roughness": rough, "Clearcoat": coat, "Clearcoat Roughness": 0.035,
         "Normal": bump.outputs["Normal"]})
-    # A film of wax and rinsing water over the skin, smooth as glass where
-    # it is whole: it mirrors the window's panes and the sun as small sharp
-    # highlights, broken up by the cells under it; strongest on the fresh,
-    # glossy berries, patchy where the film has dried.
-    patches = m.ranged(m.object_noise(70.0, 2.0).outputs["Fac"], -0.4, 1.6)
-    film = m.math("MULTIPLY", coat, m.math("MINIMUM", m.math("MAXIMUM", patches, 0.25), 1.0))
-    m.film(skin, film, 1.45, 0.012, m.noise_bump(1400.0, 2.0, 0.25, 0.0002).outputs["Normal"])
     return m.mat
 
 
@@ -40,17 +33,9 @@ def flesh_material(image):
     # torn surface between them.
     wet = m.ranged(m.object_noise(260.0, 3.0).outputs["Fac"], -0.6, 1.8)
     wet = m.math("MINIMUM", m.math("MAXIMUM", wet, 0.0), 1.0)
-    # Fresh in the middle of the face, drying towards the skin: the juice
-    # runs and shines in the middle, the rim has dulled (attribute "fresh").
-    fresh = m.node("ShaderNodeSeparateColor", Color=m.attribute("fresh").outputs["Color"])
-    fresh = fresh.outputs["Red"]
-    wet = m.math("MULTIPLY", wet, fresh)
-    flesh = m.translucent(tex.outputs["Color"], 0.0035, (1.0, 0.35, 0.25), **{
-        "Specular": 0.5, "Roughness": m.math("MULTIPLY_ADD", fresh, -0.22, 0.5),
-        "Clearcoat": wet, "Clearcoat Roughness": 0.04,
+    m.translucent(tex.outputs["Color"], 0.0035, (1.0, 0.35, 0.25), **{
+        "Specular": 0.5, "Roughness": 0.3, "Clearcoat": wet, "Clearcoat Roughness": 0.04,
         "Normal": bump.outputs["Normal"], "Clearcoat Normal": bump.outputs["Normal"]})
-    m.film(flesh, m.math("MULTIPLY_ADD", wet, 0.7, m.math("MULTIPLY", fresh, 0.3)), 1.34, 0.02,
-           bump.outputs["Normal"])
     return m.mat
 
 
@@ -127,27 +112,9 @@ def dish_material():
     # Where it was handled the glaze is not quite clean: a faint dull smear.
     smear = m.node("ShaderNodeTexNoise", Vector=coords.outputs["Object"], Scale=9.0, Detail=4.0)
     dull = m.node("ShaderNodeMapRange", Value=smear.outputs["Fac"],
-                  **{"From Min": 0.6, "From Max": 0.72, "To Min": 0.006, "To Max": 0.05})
-    # Years of spoons and stacking: faint fine scratches, each set running
-    # its own way, in places only; they roughen the glaze along their line,
-    # so they show where it mirrors the window.
-    scratched = dull.outputs["Result"]
-    for k, (turn, scale) in enumerate(((0.3, 260.0), (1.4, 200.0), (2.5, 320.0))):
-        # Voronoi cells drawn out a hundredfold along one way: their edges
-        # are long straight lines a few millimetres apart.
-        way = m.node("ShaderNodeMapping", Vector=coords.outputs["Object"],
-                     Rotation=(0.4 * k, 0.7 * k, turn), Scale=(scale, scale / 40, scale / 40))
-        cells = m.node("ShaderNodeTexVoronoi", Vector=way.outputs["Vector"], Scale=1.0)
-        cells.feature = "DISTANCE_TO_EDGE"
-        fine = m.node("ShaderNodeMapRange", Value=cells.outputs["Distance"],
-                      **{"From Min": 0.03, "From Max": 0.0})
-        where = m.node("ShaderNodeTexNoise", Vector=coords.outputs["Object"], Scale=14.0 + 5 * k,
-                       Detail=2.0)
-        few = m.node("ShaderNodeMapRange", Value=where.outputs["Fac"],
-                     **{"From Min": 0.6, "From Max": 0.7, "To Max": 0.12})
-        scratched = m.math("MULTIPLY_ADD", fine.outputs["Result"], few.outputs["Result"], scratched)
+                  **{"From Min": 0.6, "From Max": 0.72, "To Min": 0.01, "To Max": 0.05})
     m.principled(**{"Base Color": base.outputs["Color"], "Roughness": 0.05, "Specular": 0.6,
-                    "Clearcoat": 1.0, "Clearcoat Roughness": scratched,
+                    "Clearcoat": 1.0, "Clearcoat Roughness": dull.outputs["Result"],
                     "Normal": bump.outputs["Normal"], "Clearcoat Normal": bump.outputs["Normal"]})
     return m.mat
 

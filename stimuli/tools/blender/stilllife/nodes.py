@@ -39,19 +39,6 @@ class Nodes:
         return self.principled(**{"Base Color": colour, "Subsurface Color": colour,
                                   "Subsurface": scale, "Subsurface Radius": radius}, **inputs)
 
-    def film(self, under, share, ior, roughness, normal):
-        """A clear smooth film (water, wax) over the surface under: a sharp
-        mirror, weighted by its Fresnel reflectance and by share (0 to 1)."""
-        glossy = self.node("ShaderNodeBsdfGlossy", Color=(1.0, 1.0, 1.0), Roughness=roughness,
-                           Normal=normal)
-        glossy.distribution = "GGX"
-        fresnel = self.node("ShaderNodeFresnel", IOR=ior, Normal=normal)
-        mix = self.node("ShaderNodeMixShader", Fac=self.math("MULTIPLY", fresnel.outputs["Fac"], share))
-        self.link(under.outputs["BSDF"], mix.inputs[1])
-        self.link(glossy.outputs["BSDF"], mix.inputs[2])
-        self.link(mix.outputs["Shader"], self.out.inputs["Surface"])
-        return mix
-
     def math(self, operation, *values):
         n = self.tree.nodes.new("ShaderNodeMath")
         n.operation = operation

@@ -31,7 +31,7 @@ def build_room():
     # Late-afternoon sun through the window: a hard light from one side,
     # so the berries throw shadows with edges, not a studio's soft glow.
     sun = bpy.data.lights.new("sun through the window", "SUN")
-    sun.energy = 3.4
+    sun.energy = 2.6
     sun.angle = math.radians(1.2)
     sun.color = (1.0, 0.985, 0.96)
     sun_obj = link(bpy.data.objects.new("sun through the window", sun))
@@ -42,7 +42,7 @@ def build_room():
     # more light into the shadows, and the one the glaze on the far side of
     # the dish mirrors.
     for col in range(2):
-        window_pane(f"back pane {col}", (0.38, 0.62), 7, (0.98, 0.99, 1.0),
+        window_pane(f"back pane {col}", (0.38, 0.62), 9, (0.98, 0.99, 1.0),
                     (-1.05 + 0.24 * col, 0.95 + 0.29 * col, 0.45))
     # The room beyond: a wall in shade opposite the window and a dim sky,
     # so little light comes back into the shadows.
@@ -50,24 +50,9 @@ def build_room():
     wall = bpy.context.active_object
     wall.name = "wall"
     wall.data.materials.append(plain_material("wall", (0.42, 0.42, 0.4), 0.9))
-    # The rest of the room, which the glaze mirrors: the ceiling, and
-    # behind the photographer a pale wall with a dark doorway, a shelf and
-    # a cupboard, so the reflections in the dish hold the room, not an even
-    # grey.
-    for name, size, location, rotation, colour in (
-            ("ceiling", (3.0, 3.0), (0.0, 0.0, 1.9), (math.pi, 0, 0), (0.62, 0.6, 0.57)),
-            ("wall behind", (3.0, 2.2), (0.0, -1.5, 0.6), (math.radians(-90), 0, 0), (0.5, 0.48, 0.44)),
-            ("doorway", (0.8, 1.9), (0.55, -1.49, 0.45), (math.radians(-90), 0, 0), (0.05, 0.045, 0.04)),
-            ("cupboard", (0.6, 0.9), (-0.5, -1.45, 0.3), (math.radians(-90), 0, 0), (0.16, 0.09, 0.05)),
-            ("shelf", (0.9, 0.05), (-0.3, -1.46, 1.0), (math.radians(-90), 0, 0), (0.7, 0.68, 0.62))):
-        bpy.ops.mesh.primitive_plane_add(size=1.0, location=location, rotation=rotation)
-        part = bpy.context.active_object
-        part.name = name
-        part.scale = (size[0], size[1], 1.0)
-        part.data.materials.append(plain_material(name, colour, 0.9))
     world = bpy.data.worlds.new("room")
     world.use_nodes = True
     bg = world.node_tree.nodes["Background"]
     bg.inputs["Color"].default_value = (0.55, 0.56, 0.58, 1)
-    bg.inputs["Strength"].default_value = 0.14
+    bg.inputs["Strength"].default_value = 0.2
     bpy.context.scene.world = world

@@ -97,16 +97,6 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     seed_size = seed_size * np.exp(var.normal(0, 0.4, len(seeds)))
     fallen = var.random(len(seeds)) < var.uniform(0.04, 0.14) + \
         np.random.default_rng([20170416, 239, int(name.split()[-1])]).uniform(0.0, 0.22)
-    # Each seed in a pit of its own depth, a few pushed up proud of the
-    # skin; towards the tip the seeds are smaller and more have fallen, so
-    # the rows thin out (a generator of its own: nothing else moves).
-    grown = np.random.default_rng([20170416, 251, int(name.split()[-1])])
-    sunk = grown.uniform(0.35, 1.7, len(seeds))
-    proud = grown.random(len(seeds)) < grown.uniform(0.06, 0.16)
-    sunk[proud] = grown.uniform(0.05, 0.25, int(proud.sum()))
-    seed_size = seed_size * (0.68 + 0.32 * smoothstep(0.0, 0.35, seed_s)) * \
-        np.exp(grown.normal(0, 0.15, len(seeds)))
-    fallen = fallen | (grown.random(len(seeds)) < 0.45 * (1 - smoothstep(0.04, 0.3, seed_s)))
     seed_p, seed_n, seed_t = surface_frame(berry, seed_s, seed_phi)
     before_scatter, _, _ = surface_frame(berry, np.array([q[3] for q in seeds]),
                                          np.array([q[4] for q in seeds]))
@@ -115,7 +105,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     poles = np.concatenate([berry.surface(np.array([0.0]), np.array([0.0])),
                             berry.surface(np.array([1.0]), np.array([0.0]))])
 
-    def pitted(seed_p, seed_size, sink=0.3, deep=None):
+    def pitted(seed_p, seed_size, sink=0.3):
         """The skin with pits: every point sinks towards the seed nearest
         to it. Pits about as wide as a seed is long: the skin dips towards
         each seed and the rim around it catches the light."""
@@ -129,9 +119,9 @@ def build_berry(name, berry, rng, noise, mats, half=False):
             _, j, d = tree.find(q)
             nearest[i], which[i] = d, j
         pit_w = spacing * 0.33 * seed_size[which]
-        depth = sink * MM * seed_size[which] * (1.0 if deep is None else deep[which]) * smoothstep(0.03, 0.15, S.ravel()) * \
+        depth = sink * MM * seed_size[which] * smoothstep(0.03, 0.15, S.ravel()) * \
             (1 - smoothstep(0.9, 0.97, S.ravel()))
-        return pts - vn * (depth * np.exp(-(nearest / pit_w) ** 2))[:, None], nearest, pit_w, which
+        return pts - vn * (depth * np.exp(-(nearest / pit_w) ** 2))[:, None], nearest, pit_w
 
     # A whole berry came to rest on the skin of its first draft, before its
     # seeds were moved about: they change its surface by a tenth of a
@@ -141,7 +131,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         BEARING[name] = np.concatenate([pitted(first_p, first_draft[2])[0], poles])
     # Ripe berries swell round their seeds: the pits deeper than the first
     # draft's, each seed down in its own.
-    pitted_pts, nearest, pit_w, which = pitted(seed_p, seed_size, var.uniform(0.45, 0.65), sunk)
+    pitted_pts, nearest, pit_w = pitted(seed_p, seed_size, var.uniform(0.45, 0.65))
     verts = np.concatenate([pitted_pts, poles])
     if half:
         BEARING[name] = verts
@@ -154,7 +144,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     faces = np.array(faces)
     colour = berry_skin_colour(berry, S.ravel(), P.ravel(), noise, rng, var)
     # The pits hold a little shade of their own.
-    colour = colour * (1 - 0.6 * np.minimum(sunk[which], 1.0) * np.exp(-(nearest / pit_w) ** 2))[:, None]
+    colour = colour * (1 - 0.6 * np.exp(-(nearest / pit_w) ** 2))[:, None]
     colour = np.concatenate([colour, colour[:1], colour[-cols:].mean(axis=0, keepdims=True)])
     wear = skin_wear(berry, S.ravel(), P.ravel(), noise, var)
     wear = np.concatenate([wear, wear[:1], wear[-cols:].mean(keepdims=True)])
@@ -186,16 +176,6 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         extent = berry.width * 0.75
         uv = np.stack([(verts[:, 0] / extent + 1) / 2, verts[:, 2] / berry.length], axis=-1)
         add_uv(mesh, uv)
-        # How far each point of the face lies in from the skin: the juice
-        # dries first at the rim, over a few millimetres, unevenly.
-        rim = KDTree(int((~cut_face).sum()))
-        for i, q in zip(np.flatnonzero(~cut_face), verts[~cut_face]):
-            rim.insert(q, int(i))
-        rim.balance()
-        inward = np.array([rim.find(q)[2] if f else 0.0 for q, f in zip(verts, cut_face)])
-        fx, fz = verts[:, 0] / MM, verts[:, 2] / MM
-        reach = (1.2 + 2.2 * noise(fx / 6 + 300, fz / 6 + 300)) * MM
-        add_point_colour(mesh, "fresh", np.repeat(smoothstep(0.3 * MM, reach, inward)[:, None], 3, axis=1))
     skin = bpy.data.objects.new(name, mesh)
 
     # The seeds sit low in the pits, the lower half sunk in the flesh,
@@ -228,8 +208,8 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         b = np.cross(n, t)
         rot = np.stack([b, n, t], axis=1)  # template x->b, y->n, z->t
         sc = seed_size[i] * (0.9 if seed_s[i] > 0.2 else 0.7)
-        pos = seed_p[i] - n * (var.uniform(0.25, 0.6) * min(sunk[i], 1.2) - 0.3 * proud[i]) * MM * sc
-        sv = (tv * grown.uniform(0.8, 1.25, 3)) * sc @ rot.T + pos
+        pos = seed_p[i] - n * var.uniform(0.25, 0.6) * MM * sc
+        sv = tv * sc @ rot.T + pos
         if half:
             sv[:, 1] = np.maximum(sv[:, 1], plane(sv[:, 0], sv[:, 2]))
         av.append(sv)

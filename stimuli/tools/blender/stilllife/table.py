@@ -211,14 +211,6 @@ def plank_mesh(name, width, length, thickness, own, segments=80):
                                                                      own.uniform(0, 2 * np.pi)))
         edges.append(side * (width / 2 - back))
     bow = own.uniform(-0.5, 0.5) * MM * np.sin(np.pi * t)
-    # Worn back further still, here more and there less: the gap wanders
-    # in width over a hand's breadth, not only from one end to the other.
-    for i, side in enumerate((-1, 1)):
-        worn = np.zeros_like(y)
-        for _ in range(3):
-            worn += own.uniform(0.1, 0.7) * MM * (0.5 + 0.5 * np.sin(
-                2 * np.pi * own.uniform(3.0, 14.0) * t + own.uniform(0, 2 * np.pi)))
-        edges[i] = edges[i] - side * worn
     left, right = edges[0] + bow, edges[1] + bow
     verts, straight = [], []
     for i in range(segments + 1):

@@ -2,22 +2,22 @@
 import bpy
 import numpy as np
 
-from ..common import smoothstep, step
+from ..common import step
 from .denoise import remove_grain
 from .filters import gauss_blur, load_linear, resample
 from .jpeg import as_cameras_jpeg
 
 
-# The sensor: an APS-C camera at ISO 2500, indoors by a window. A linear
+# The sensor: an APS-C camera at ISO 2000, indoors by a window. A linear
 # value of 1 in the rendering (about where the tone curve's shoulder begins)
 # collects this many electrons in a green photosite; red and blue collect
 # fewer under daylight and are amplified more by the white balance, so they
 # are noisier. The read noise is the electronics' own, in electrons; at this
 # gain it is what the darks are made of.
-ISO = 2500
+ISO = 2000
 ELECTRONS_PER_UNIT = 1800.0 * 800 / ISO
 CHANNEL_SHARE = np.array([0.5, 1.0, 0.66])  # red, green, blue
-READ_NOISE = 3.2
+READ_NOISE = 2.5
 
 
 def develop(scene, linear_path, guide_paths, out_path, args):
@@ -59,11 +59,7 @@ def develop(scene, linear_path, guide_paths, out_path, args):
     noise = 0.5 * noise + 0.5 * 2.2 * gauss_blur(noise, 0.7)
     luma = noise @ np.array([0.2126, 0.7152, 0.0722])
     chroma = noise - luma[..., None]
-    # Its noise reduction smooths the colour of the grain by how much light
-    # there is: in the darks, where the grain is strong against the signal,
-    # blotches of colour are left, as in any high-ISO JPEG.
-    dark = 1 - smoothstep(0.01, 0.2, rgb @ np.array([0.2126, 0.7152, 0.0722]))
-    noise = luma[..., None] + (0.5 + 0.6 * dark[..., None]) * gauss_blur(chroma, 1.2)
+    noise = luma[..., None] + 0.25 * 2.0 * gauss_blur(chroma, 1.2)
     rgb = np.clip(rgb + noise, 0, None)
     out = bpy.data.images.new("developed", w, h, alpha=False, float_buffer=True)
     rgba = np.ones((h, w, 4), dtype=np.float32)
