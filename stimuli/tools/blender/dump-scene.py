@@ -11,8 +11,10 @@ compositor settings, and the seeds every generator was made from.
 """
 import hashlib
 import json
+import re
 import runpy
 import sys
+import tempfile
 
 import bpy
 import numpy as np
@@ -59,7 +61,10 @@ def digest(values, decimals=7):
 
 
 def plain(v):
-    if isinstance(v, (bool, int, str)) or v is None:
+    if isinstance(v, str):
+        # The render's temporary folder is named afresh on every run.
+        return re.sub(r"^" + re.escape(tempfile.gettempdir()) + r"/tmp\w+", "<temporary>", v)
+    if isinstance(v, (bool, int)) or v is None:
         return v
     if isinstance(v, float):
         return round(v, 7)
