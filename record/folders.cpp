@@ -2,7 +2,7 @@
 
 #include "record/recorderror.h"
 
-#include "record/atomicwrite/atomicwrite.h"
+#include "files/atomicwrite.h"
 
 #include <cerrno>
 #include <sys/stat.h>
