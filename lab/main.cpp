@@ -9,6 +9,7 @@
 #include "lab/sidecarinfo.h"
 #include "lab/startdialog.h"
 #include "lab/timinginfo.h"
+#include "lab/unwritten.h"
 
 #include "app/startup.h"
 #include "colour/colourtransform.h"
@@ -210,7 +211,14 @@ public:
 
     bool buildAgain() override { return std::exchange(m_buildAgain, false); }
 
-    void afterLoop() override { m_session.reset(); }
+    int afterLoop(int status) override {
+        if (!m_session)
+            return status;
+        const record::RecordClosing closing = m_session->close();
+        const std::string record = m_session->recording().tsvPath;
+        m_session.reset();
+        return closing.unwritten.empty() ? status : lab::reportUnwritten(closing, record);
+    }
 
 private:
     // A profile named on the command line: one that cannot be read ends the
