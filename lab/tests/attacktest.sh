@@ -14,6 +14,7 @@
 # Each case checks that nothing changed in its own HOME, state, temporary and
 # planted-target folders beyond the rescue file.
 #   attacktest.sh OMBREVAST_LAB [SEED]
+# ATTACKS picks the groups, out of "links newline signals disk" (all by default).
 # Needs an X display (tools/with-xvfb.sh gives one), xdotool and xset. The
 # full-disk cases mount a tmpfs, which needs root; elsewhere they are skipped
 # and said so.
@@ -31,6 +32,11 @@ command -v xdotool >/dev/null || fail "xdotool is missing"
 command -v xset >/dev/null || fail "xset is missing (Debian package x11-xserver-utils)"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run it under an X server (tools/with-xvfb.sh)"
 xset r off
+attacks=${ATTACKS:-links newline signals disk}
+wants() {
+    case " $attacks " in *" $1 "*) return 0 ;; esac
+    return 1
+}
 
 work=$(mktemp -d)
 app_pid=""
@@ -92,6 +98,18 @@ finish() {
     status=0
     wait "$app_pid" || status=$?
     app_pid=""
+}
+
+# Waits as finish does, for at most `seconds`: a program that opened its
+# window instead of refusing would wait for keys for ever.
+finish_within() { # seconds
+    local _
+    for _ in $(seq $(($1 * 20))); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "$case_name: still running after $1 s: $(cat "$case_dir/err.log")"
+    finish
 }
 
 lines_in() { # file
@@ -171,6 +189,7 @@ plants=(
     "$beh_rel/$stem.tsv fifo"
 )
 n=0
+wants links || plants=()
 for plant in "${plants[@]}"; do
     n=$((n + 1))
     path=${plant% *}
@@ -201,7 +220,7 @@ for plant in "${plants[@]}"; do
     before=$(snapshot "$home" "$state" "$tmp" "$targets" "$rec")
     bashrc=$(cat "$home/.bashrc")
     start --participant A1 --session 1
-    finish
+    finish_within 30
     [ "$status" -eq 2 ] || fail "$case_name: exit status $status, not 2: $(cat "$case_dir/err.log")"
     grep -qF "$rec/$path" "$case_dir/err.log" ||
         fail "$case_name: the error does not name $rec/$path: $(cat "$case_dir/err.log")"
@@ -209,9 +228,11 @@ for plant in "${plants[@]}"; do
         fail "$case_name: something changed: $(diff <(echo "$before") <(snapshot "$home" "$state" "$tmp" "$targets" "$rec") || true)"
     [ "$(cat "$home/.bashrc")" = "$bashrc" ] || fail "$case_name: ~/.bashrc was written"
 done
-echo "attacktest: ${#plants[@]} planted links, FIFOs and folders refused, nothing written"
+[ ${#plants[@]} -eq 0 ] ||
+    echo "attacktest: ${#plants[@]} planted links, FIFOs and folders refused, nothing written"
 
 # --- A last row without its newline stays ------------------------------------
+if wants newline; then
 case_name="cut newline"
 new_case cutnewline
 cp -a "$template/." "$rec/"
@@ -227,9 +248,12 @@ finish
 [ -z "$(tail -c1 "$rec/$tsv_rel")" ] || fail "$case_name: no newline at the end"
 [ ! -e "$rec/$beh_rel/${stem}_fragments.txt" ] || fail "$case_name: a fragments file was made"
 echo "attacktest: a last row without its newline stayed in the record"
+fi
 
 # --- Signals -----------------------------------------------------------------
-for sig in TERM INT HUP; do
+signals="TERM INT HUP"
+wants signals || signals=""
+for sig in $signals; do
     case_name="SIG$sig"
     new_case "sig$sig"
     before=$(snapshot "$home" "$state" "$tmp" "$targets")
@@ -247,9 +271,11 @@ for sig in TERM INT HUP; do
     [ "$(snapshot "$home" "$state" "$tmp" "$targets")" = "$before" ] ||
         fail "$case_name: something was left: $(diff <(echo "$before") <(snapshot "$home" "$state" "$tmp" "$targets") || true)"
 done
-echo "attacktest: SIGTERM, SIGINT and SIGHUP left the answers in the record and nothing behind"
+[ -z "$signals" ] ||
+    echo "attacktest: SIGTERM, SIGINT and SIGHUP left the answers in the record and nothing behind"
 
 # --- A full disk ---------------------------------------------------------------
+wants disk || exit 0
 if [ "$(id -u)" -ne 0 ]; then
     echo "attacktest: the full-disk cases are skipped: mounting a tmpfs needs root"
     exit 0
