@@ -76,12 +76,21 @@ LabSession::LabSession(const LabOptions &options, const record::SidecarInfo &sid
     , m_run(m_recording.lastRun) {}
 
 LabSession::~LabSession() {
+    close();
+}
+
+record::RecordClosing LabSession::close() {
+    if (!m_recording.recorder)
+        return {};
     if (m_window)
         m_window->setStepObserver(nullptr);
+    m_window = nullptr;
     // No row is lost: those still waiting go with what is known.
     writeReady(true);
     // Joins the flushing thread while this object can still take its posts.
+    record::RecordClosing closing = m_recording.recorder->close();
     m_recording.recorder.reset();
+    return closing;
 }
 
 void LabSession::attach(ui::MainWindow &window) {
@@ -211,6 +220,15 @@ QString recordNotice(const ParticipantLanguage &language, const QString &path,
         if (const qsizetype at = reason.indexOf(path + QStringLiteral(": ")); at >= 0)
             reason = reason.mid(at + path.size() + 2);
     }
+    if (!status.rescuePath.empty())
+        return language
+            .text(noticeContext,
+                  QT_TRANSLATE_NOOP("ombrevast::lab::LabSession",
+                                    "Recording stopped: %1 (%2 not yet recorded, kept in the "
+                                    "rescue file %3 and recorded as soon as writing works again)"))
+            .arg(reason)
+            .arg(status.pending)
+            .arg(QString::fromStdString(status.rescuePath));
     return language
         .text(noticeContext,
               QT_TRANSLATE_NOOP("ombrevast::lab::LabSession",
@@ -236,8 +254,11 @@ void LabSession::setNotice(const record::RecordStatus &status) {
     QLabel *notice = m_window->saveNotice();
     const QString text = noticeText(status);
     const int room = m_window->client()->width() - notice->x() - 8;
+    // A path ends the notice when all is well or rows wait in a rescue file:
+    // its folder and its name stay in sight.
+    const bool endsInPath = status.ok() || !status.rescuePath.empty();
     notice->setText(QFontMetrics(notice->font())
-                        .elidedText(text, status.ok() ? Qt::ElideMiddle : Qt::ElideRight, room));
+                        .elidedText(text, endsInPath ? Qt::ElideMiddle : Qt::ElideRight, room));
     notice->setToolTip(text);
     QPalette palette = m_window->palette();
     if (!status.ok())

@@ -4,6 +4,7 @@
 #include "lab/sidecarinfo.h"
 #include "lab/startdialog.h"
 #include "lab/timinginfo.h"
+#include "lab/unwritten.h"
 
 #include "colour/picturecolour.h"
 #include "colour/rootwindowprofile.h"
@@ -279,6 +280,15 @@ std::optional<int> LabStartup::openFromDialog(ui::MainWindow &window,
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     return std::nullopt;
+}
+
+int LabStartup::afterLoop(int status) {
+    if (!m_session)
+        return status;
+    const record::RecordClosing closing = m_session->close();
+    const std::string record = m_session->recording().tsvPath;
+    m_session.reset();
+    return closing.unwritten.empty() ? status : reportUnwritten(closing, record);
 }
 
 } // namespace ombrevast::lab

@@ -38,7 +38,8 @@ public:
     std::optional<int> beforeShow(ui::MainWindow &window,
                                   const stimuli::PictureSet &pictures) override;
     bool buildAgain() override;
-    void afterLoop() override { m_session.reset(); }
+    // Closes the record; answers it could not take make the status 3 or 4.
+    int afterLoop(int status) override;
 
 private:
     void readCommandLine(const QStringList &arguments);

@@ -1,7 +1,10 @@
 #include "record/recordfile.h"
 
+#include "record/folders.h"
 #include "record/fragments.h"
 #include "record/recorderror.h"
+
+#include "files/beneath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +45,11 @@ std::string readAt(int fd, std::uint64_t offset, std::size_t count, int &error) 
     return bytes;
 }
 
+std::string baseName(const std::string &path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string printable(std::string_view text) {
     std::string out;
     for (char c : text)
@@ -52,17 +60,42 @@ std::string printable(std::string_view text) {
 } // namespace
 
 RecordFile::RecordFile(const std::string &path, std::string header, std::string earlierHeader)
-    : m_path(path)
+    : RecordFile(
+          files::Descriptor(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          path, std::move(header), std::move(earlierHeader)) {}
+
+RecordFile::RecordFile(int folder, const std::string &path, std::string header,
+                       std::string earlierHeader)
+    : RecordFile(files::Descriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0)), path, std::move(header),
+                 std::move(earlierHeader)) {}
+
+RecordFile::RecordFile(files::Descriptor folder, const std::string &path, std::string header,
+                       std::string earlierHeader)
+    : m_folder(std::move(folder))
+    , m_path(path)
+    , m_name(baseName(path))
     , m_header(std::move(header)) {
-    m_fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (m_fd < 0 && errno == ENOENT) {
-        m_fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
-        m_found = Found::Created;
-    } else {
-        m_found = Found::Complete;
-    }
-    if (m_fd < 0)
+    if (!m_folder.valid())
         throw RecordError(systemMessage("cannot open the record file", path, errno));
+    open(std::move(earlierHeader));
+}
+
+void RecordFile::open(std::string earlierHeader) {
+    const std::string &path = m_path;
+    try {
+        constexpr const char *operation = "cannot open the record file";
+        files::Descriptor file =
+            files::openFileAt(m_folder.get(), m_name, O_RDWR | O_APPEND, operation, path);
+        m_found = Found::Complete;
+        if (!file.valid()) {
+            file = files::openFileAt(m_folder.get(), m_name, O_RDWR | O_APPEND | O_CREAT | O_EXCL,
+                                     operation, path, 0666);
+            m_found = Found::Created;
+        }
+        m_fd = file.release();
+    } catch (const files::FileError &error) {
+        throwRecordError(error);
+    }
 
     auto fail = [this](const std::string &message) {
         discard();
@@ -117,8 +150,20 @@ RecordFile::RecordFile(const std::string &path, std::string header, std::string 
     m_contents = reader.contents();
     if (m_contents.wholeSize + m_contents.unfinishedSize != m_size)
         fail("cannot read the record file " + path + ": it changed while it was read");
-    if (m_contents.unfinishedSize != 0)
-        m_found = Found::PartialLastRow;
+    if (m_contents.unfinishedSize == 0)
+        return;
+    m_found = Found::PartialLastRow;
+    // A row that has all its fields lost only its newline: it stays.
+    const std::string last = readAt(m_fd, m_contents.wholeSize,
+                                    static_cast<std::size_t>(m_contents.unfinishedSize), error);
+    if (error != 0)
+        fail(systemMessage("cannot read the record file", path, error));
+    if (static_cast<std::size_t>(std::count(last.begin(), last.end(), '\t')) + 1 >= columnCount()) {
+        reader.feed("\n");
+        m_contents = reader.contents();
+        m_found = Found::LastRowWithoutNewline;
+        m_completion = "\n";
+    }
 }
 
 RecordFile::~RecordFile() {
@@ -140,15 +185,8 @@ void RecordFile::prepare(std::string_view launch) {
     // The new file's name and header survive a power cut from here on.
     if (::fsync(m_fd) != 0)
         throw RecordError(systemMessage("cannot flush the record file", m_path, errno));
-    const std::string folder = folderOf(m_path);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) {
-        const int error = errno;
-        if (dir >= 0)
-            ::close(dir);
-        throw RecordError(systemMessage("cannot flush the folder", folder, error));
-    }
-    ::close(dir);
+    if (const int error = files::syncFolder(m_folder.get()); error != 0)
+        throw RecordError(systemMessage("cannot flush the folder", folderOf(m_path), error));
 }
 
 void RecordFile::moveUnfinishedLine(std::string_view launch) {
@@ -158,7 +196,7 @@ void RecordFile::moveUnfinishedLine(std::string_view launch) {
         readAt(m_fd, whole, static_cast<std::size_t>(m_size - whole), error);
     if (error != 0)
         throw RecordError(systemMessage("cannot read the record file", m_path, error));
-    saveFragment(m_path, whole, fragment, launch);
+    saveFragment(m_folder.get(), m_path, whole, fragment, launch);
     // The fragment is on the disk; only now may it leave the record.
     if (::ftruncate(m_fd, static_cast<off_t>(whole)) != 0)
         throw RecordError(systemMessage("cannot cut the unfinished last line from", m_path, errno));
@@ -169,7 +207,7 @@ void RecordFile::moveUnfinishedLine(std::string_view launch) {
 
 void RecordFile::discard() {
     if (m_found == Found::Created && m_fd >= 0) {
-        ::unlink(m_path.c_str());
+        ::unlinkat(m_folder.get(), m_name.c_str(), 0);
         ::close(m_fd);
         m_fd = -1;
     }
@@ -198,6 +236,26 @@ std::string RecordFile::appendLine(std::string_view line) {
         return systemMessage("cannot write to", m_path, error);
     return "cannot write to " + m_path + ": the system took only " + std::to_string(n) + " of " +
            std::to_string(line.size()) + " bytes (is the disk full?)";
+}
+
+std::vector<std::string> RecordFile::lines() const {
+    std::vector<std::string> lines;
+    std::string partial;
+    constexpr std::size_t chunk = 1 << 16;
+    for (std::uint64_t offset = 0;; offset += chunk) {
+        int error = 0;
+        const std::string bytes = readAt(m_fd, offset, chunk, error);
+        if (error != 0)
+            throw RecordError(systemMessage("cannot read the record file", m_path, error));
+        for (char c : bytes) {
+            if (c == '\n')
+                lines.push_back(std::exchange(partial, {}));
+            else
+                partial += c;
+        }
+        if (bytes.size() < chunk)
+            return lines;
+    }
 }
 
 std::size_t RecordFile::columnCount() const {

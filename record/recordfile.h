@@ -2,9 +2,12 @@
 
 #include "record/recordreader.h"
 
+#include "files/descriptor.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ombrevast::record {
 
@@ -22,7 +25,10 @@ public:
         Created,        // it did not exist
         Complete,       // the header and whole rows, ending in a newline
         PartialHeader,  // empty, or a beginning of the header only: the rest is appended
-        PartialLastRow, // the last line has no newline: prepare() moves it out
+        PartialLastRow, // the last line is a row cut short: prepare() moves it out
+        // The last line is a whole row that lacks only its newline: prepare()
+        // adds the newline, and the row stays.
+        LastRowWithoutNewline,
     };
 
     // Opens or creates the file at `path` for appending. Throws RecordError
@@ -31,6 +37,13 @@ public:
     // program or another version, which is never written to).
     // A file that begins with `earlierHeader` instead (a record of an
     // earlier version) is taken too and goes on in its columns.
+    //
+    // The file is opened relative to `folder`, its folder open as a
+    // descriptor, and never through a link: a link, FIFO, device or folder
+    // of its name is refused, naming it.
+    RecordFile(int folder, const std::string &path, std::string header,
+               std::string earlierHeader = {});
+    // The same, its folder opened by its path.
     RecordFile(const std::string &path, std::string header, std::string earlierHeader = {});
     RecordFile(const RecordFile &) = delete;
     RecordFile &operator=(const RecordFile &) = delete;
@@ -44,6 +57,10 @@ public:
     void prepare(std::string_view launch = {});
     // Closes and removes a file that this object created. For a failed start.
     void discard();
+
+    // The whole lines of the file, without their newlines, as they stand
+    // now. Throws RecordError.
+    std::vector<std::string> lines() const;
 
     // One write() of the whole line. If the system takes only part of it, or
     // fails, the file is cut back to its size before, so it never holds a
@@ -66,7 +83,13 @@ public:
     std::uint64_t size() const { return m_size; }
 
 private:
+    RecordFile(files::Descriptor folder, const std::string &path, std::string header,
+               std::string earlierHeader);
+    void open(std::string earlierHeader);
+
+    files::Descriptor m_folder;
     std::string m_path;
+    std::string m_name;
     std::string m_header;
     int m_fd = -1;
     Found m_found = Found::Created;

@@ -8,6 +8,10 @@
 #include "record/participants.h"
 #include "record/recorderror.h"
 
+#include "files/beneath.h"
+
+#include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +38,10 @@ std::string recordNotice(const Recording &recording, const RecordPlace &place,
             " in the columns of version 1.0 of the program, which end at response_time: the "
             "refresh counts (frame, late_frames) are not recorded in it; give another session "
             "to have them");
+    if (recording.found == RecordFile::Found::LastRowWithoutNewline)
+        add(recording.tsvPath +
+            " ended in a whole row without its newline (the computer stopped as it was being "
+            "written): the newline was added, and the row stays in the record");
     if (recording.found == RecordFile::Found::PartialLastRow)
         add(recording.tsvPath +
             " ended in an unfinished line (the computer stopped while a row was being written): "
@@ -56,6 +64,40 @@ std::string recordNotice(const Recording &recording, const RecordPlace &place,
 
 } // namespace
 
+namespace {
+
+RescueKey rescueKey(const RecordingSetup &setup, int root) {
+    struct stat info {};
+    ::fstat(root, &info);
+    return {setup.folder, static_cast<std::uint64_t>(info.st_dev),
+            static_cast<std::uint64_t>(info.st_ino), setup.participant, setup.session};
+}
+
+// The rows of earlier launches' rescue files that the record lacks, in
+// order, each once; and the files they came from.
+struct Recovered {
+    std::vector<std::string> rows;
+    std::vector<std::string> from;
+};
+
+Recovered recoveredRows(const RescueKey &key, const RecordFile &file) {
+    Recovered recovered;
+    const std::vector<FoundRescue> rescues = findRescues(key);
+    if (rescues.empty())
+        return recovered;
+    const std::vector<std::string> lines = file.lines();
+    std::set<std::string, std::less<>> seen(lines.begin(), lines.end());
+    for (const FoundRescue &rescue : rescues) {
+        recovered.from.push_back(rescue.path);
+        for (const std::string &row : rescue.rows)
+            if (seen.insert(row).second)
+                recovered.rows.push_back(row);
+    }
+    return recovered;
+}
+
+} // namespace
+
 Recording openRecording(const RecordingSetup &setup, const Launch &launch,
                         Recorder::Listener listener) {
     if (std::string problem = labelProblem("participant", setup.participant); !problem.empty())
@@ -64,44 +106,69 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
         if (std::string problem = labelProblem("session", setup.session); !problem.empty())
             throw RecordError(problem);
 
-    const RecordPlace place = recordPlace(setup.folder, setup.participant, setup.session);
+    DatasetFolders folders(setup.folder);
+    const int root = folders.root();
+    // Nothing is made or written while a link or the like waits anywhere on the way.
+    checkDatasetEntries(root, setup.folder, setup.participant, setup.session);
+    const RecordPlace place = recordPlace(root, setup.folder, setup.participant, setup.session);
     const std::string &stem = place.stem;
     Recording recording;
     recording.tsvPath = joinPath(place.folder, stem + ".tsv");
     recording.jsonPath = joinPath(place.folder, stem + ".json");
 
-    CreatedFolders folders(place.folder);
-    auto file = std::make_unique<RecordFile>(recording.tsvPath, headerLine(),
+    folders.enter(placeFolders(place, setup.participant, setup.session));
+    const int folder = folders.inner();
+    checkRecordEntries(folder, place.folder, stem);
+    auto file = std::make_unique<RecordFile>(folder, recording.tsvPath, headerLine(),
                                              headerLine(kEarlierColumnCount));
     recording.found = file->found();
     recording.lastRun = file->contents().highestRun;
     bool wroteSidecar = false;
     std::vector<std::string> datasetFiles;
     try {
-        struct stat info {};
         if (file->found() == RecordFile::Found::Created ||
-            ::stat(recording.jsonPath.c_str(), &info) != 0) {
+            files::entryAt(folder, stem + ".json") == files::Entry::Missing) {
             SidecarInfo sidecar = setup.sidecar;
             sidecar.launch = launch.iso8601;
-            writeWholeFile(place.folder, stem + ".json", sidecarJson(sidecar));
+            writeWholeFile(folder, place.folder, stem + ".json", sidecarJson(sidecar));
             wroteSidecar = true;
         }
-        datasetFiles = writeDatasetFiles(setup.folder,
+        datasetFiles = writeDatasetFiles(root, setup.folder,
                                          {setup.sidecar.programName, setup.sidecar.programVersion});
         file->prepare(launch.iso8601);
     } catch (const RecordError &) {
         if (wroteSidecar)
-            ::unlink(recording.jsonPath.c_str());
-        for (const std::string &path : datasetFiles)
-            ::unlink(path.c_str());
+            ::unlinkat(folder, (stem + ".json").c_str(), 0);
+        removeDatasetFiles(root, datasetFiles);
         file->discard();
         throw;
     }
     folders.keep();
     recording.notice = recordNotice(recording, place, *file);
-    if (const std::string dataset = updateParticipants(setup.folder); !dataset.empty())
+    if (const std::string dataset = updateParticipants(root, setup.folder); !dataset.empty())
         recording.notice += (recording.notice.empty() ? "" : "\n") + dataset;
-    recording.recorder = std::make_unique<Recorder>(std::move(file), std::move(listener));
+    const RescueKey key = rescueKey(setup, root);
+    Recovered recovered = recoveredRows(key, *file);
+    const std::size_t rescuedRows = recovered.rows.size();
+    const std::vector<std::string> rescueFiles = recovered.from;
+    auto rescue = std::make_unique<RescueFile>(key, recording.tsvPath);
+    recording.recorder =
+        std::make_unique<Recorder>(std::move(file), std::move(listener), std::move(rescue),
+                                   std::move(recovered.rows), std::move(recovered.from));
+    recording.recovered = recording.recorder->recoveredWritten();
+    if (!rescueFiles.empty()) {
+        std::string line =
+            rescuedRows == recording.recovered
+                ? std::to_string(rescuedRows) + (rescuedRows == 1 ? " answer" : " answers") +
+                      " that a launch could not write while the disk was full "
+                      "were added to " +
+                      recording.tsvPath + " from " + rescueFiles.front() + ", which was removed"
+                : std::to_string(rescuedRows - recording.recovered) + " of " +
+                      std::to_string(rescuedRows) + " answers of the rescue file " +
+                      rescueFiles.front() + " could not be added to " + recording.tsvPath +
+                      " yet; they are kept and added as soon as writing works";
+        recording.notice += (recording.notice.empty() ? "" : "\n") + line;
+    }
     return recording;
 }
 

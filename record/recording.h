@@ -26,6 +26,8 @@ struct Recording {
     RecordFile::Found found = RecordFile::Found::Created;
     // The highest run already in the record: the launch goes on from the next.
     int lastRun = 0;
+    // Rows of an earlier launch's rescue file added to the record.
+    std::size_t recovered = 0;
     // Empty, or what the start found and repaired, for the experimenter, a
     // line for each thing.
     std::string notice;

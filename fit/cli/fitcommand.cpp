@@ -1,4 +1,5 @@
 #include "fit/cli/fitcommand.h"
+#include "files/atomicwrite.h"
 
 #include "fit/fitgroups.h"
 #include "fit/fitinput.h"
@@ -11,8 +12,6 @@
 #include "fit/plot/reportpdf.h"
 #include "i18n/languages.h"
 #include "i18n/recordproblem.h"
-#include "record/folders.h"
-#include "record/recorderror.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -504,9 +503,9 @@ void printReport(const FitResult &result, const FitInput &input, bool json) {
 void writeOutput(const QString &path, std::string_view content) {
     const QFileInfo info(path);
     try {
-        record::writeWholeFile(QFile::encodeName(info.absolutePath()).toStdString(),
-                               QFile::encodeName(info.fileName()).toStdString(), content);
-    } catch (const record::RecordError &error) {
+        files::writeFileAtomically(QFile::encodeName(info.absoluteFilePath()).toStdString(),
+                                   content);
+    } catch (const files::WriteError &error) {
         throw Refusal{i18n::recordProblemText(QString::fromLocal8Bit(error.what())), kOutputError};
     }
 }

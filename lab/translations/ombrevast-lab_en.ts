@@ -171,6 +171,10 @@ asks for the labels.
         <source>Recording stopped: %1 (%2 not yet recorded; the answers are kept and recorded as soon as writing works again)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Recording stopped: %1 (%2 not yet recorded, kept in the rescue file %3 and recorded as soon as writing works again)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::ParticipantTexts</name>
@@ -346,6 +350,21 @@ asks for the labels.
     </message>
     <message>
         <source>the X server&apos;s clock is not this machine&apos;s (a remote display?): onsets and response times are the program&apos;s own</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ombrevast::lab::Unwritten</name>
+    <message>
+        <source>%1 answers could not be written to %2 (%3). They are kept in the rescue file %4; the next launch of the same participant and session in the same records folder adds them to the record.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 answers could not be written to %2 (%3), nor to a rescue file. They follow on standard error as rows of the record: copy them into it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ombrevast-lab: answers not recorded</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -178,6 +178,10 @@ colourconstancy_beh.tsv とその .json サイドカーがあります。--parti
         <source>Recording stopped: %1 (%2 not yet recorded; the answers are kept and recorded as soon as writing works again)</source>
         <translation>記録停止: %1（未記録 %2 件。回答は保持し、書き込めるようになり次第記録します）</translation>
     </message>
+    <message>
+        <source>Recording stopped: %1 (%2 not yet recorded, kept in the rescue file %3 and recorded as soon as writing works again)</source>
+        <translation>記録停止: %1（未記録 %2 件。退避ファイル %3 に保存し、書き込めるようになり次第記録します）</translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::ParticipantTexts</name>
@@ -354,6 +358,21 @@ colourconstancy_beh.tsv とその .json サイドカーがあります。--parti
     <message>
         <source>the X server&apos;s clock is not this machine&apos;s (a remote display?): onsets and response times are the program&apos;s own</source>
         <translation>X サーバーの時計がこのコンピューターの時計ではありません（リモートディスプレイ？）。onset と反応時間はプログラム自身の計測です</translation>
+    </message>
+</context>
+<context>
+    <name>ombrevast::lab::Unwritten</name>
+    <message>
+        <source>%1 answers could not be written to %2 (%3). They are kept in the rescue file %4; the next launch of the same participant and session in the same records folder adds them to the record.</source>
+        <translation>%2 に %1 件の回答を書き込めませんでした（%3）。回答は退避ファイル %4 に保存してあります。同じ記録フォルダーで同じ参加者・セッションを次に起動すると、記録に追加されます。</translation>
+    </message>
+    <message>
+        <source>%1 answers could not be written to %2 (%3), nor to a rescue file. They follow on standard error as rows of the record: copy them into it.</source>
+        <translation>%2 に %1 件の回答を書き込めず（%3）、退避ファイルにも書き込めませんでした。回答は記録の行として標準エラー出力に続けて出力します。記録にコピーしてください。</translation>
+    </message>
+    <message>
+        <source>ombrevast-lab: answers not recorded</source>
+        <translation>ombrevast-lab: 記録されていない回答</translation>
     </message>
 </context>
 </TS>
