@@ -9,8 +9,9 @@ tools/with-mutter.sh sets).
 ACTION is one of
     KEY              a press and a release: y, n, c, space, Return, Tab,
                      Escape, BackSpace, Up, Down, Left, Right, Home, End,
-                     Prior, Next, a to z, 0 to 9, F1 to F12; with modifiers
-                     held around it: alt+c, shift+Tab, ctrl+y, super+Up
+                     Prior, Next, a to z, 0 to 9, F1 to F12, shift, ctrl,
+                     alt, super; with modifiers held around it: alt+c,
+                     shift+Tab, ctrl+y, super+Up
     down:KEY         a press alone (a key held down until up:KEY)
     up:KEY           a release alone
     sleep:MS         a pause of MS milliseconds
@@ -40,6 +41,7 @@ it pressed is released before it exits, even when it fails half-way.
 """
 
 import argparse
+import os
 import re
 import sys
 import time
@@ -77,7 +79,7 @@ class Failure(Exception):
 
 
 def keycode(name):
-    code = KEYCODES.get(name)
+    code = KEYCODES.get(name) or MODIFIERS.get(name)
     if code is None and len(name) == 1:
         code = KEYCODES.get(name.lower())
     if code is None:
@@ -97,7 +99,7 @@ def parse(action):
         return [("sleep", milliseconds)]
     if action.startswith("down:") or action.startswith("up:"):
         kind, name = action.split(":", 1)
-        code = MODIFIERS.get(name) or keycode(name)
+        code = keycode(name)
         return [("NotifyKeyboardKeycode", GLib.Variant("(ub)", (code, kind == "down")))]
     if action.startswith("move:"):
         try:
@@ -129,7 +131,7 @@ def accessible_windows():
     windows = []
     Atspi.init()
     # A program busy starting answers late; none may hold this up for long.
-    Atspi.set_timeout(2000, 5000)
+    Atspi.set_timeout(10000, 20000)
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
         application = desktop.get_child_at_index(i)
@@ -189,10 +191,11 @@ class RemoteDesktop:
         reply = self.call("CreateSession", None, "/org/gnome/Mutter/RemoteDesktop", SERVICE)
         self.path = reply.unpack()[0]
         self.call("Start")
-        # Each session is a new keyboard to mutter, and the focused client is
-        # sent its keymap with the session's first key; that key, and any
-        # that follow it at once, can be lost on the way. A tap of Shift,
-        # which types nothing, goes first.
+
+    def warm_up(self):
+        # A tap of Shift, which types nothing, for a keyboard the seat has
+        # just gained: its first key can be lost while the focused program
+        # takes the new keyboard.
         for down in (True, False):
             self.send("NotifyKeyboardKeycode", GLib.Variant("(ub)", (MODIFIERS["shift"], down)))
             time.sleep(WARM_UP_PAUSE)
@@ -240,10 +243,13 @@ def main():
             raise Failure(f"no session bus: {error.message}") from None
         if pattern is not None:
             enable_accessibility(bus)
-            wait_for_focus(pattern, arguments.timeout)
         desktop = RemoteDesktop(bus)
         try:
             desktop.start()
+            if os.environ.get("MUTTER_KEYS_WARMUP", "1") == "1":
+                desktop.warm_up()
+            if pattern is not None:
+                wait_for_focus(pattern, arguments.timeout)
             for index, calls in enumerate(plan):
                 if index:
                     time.sleep(arguments.gap / 1000)

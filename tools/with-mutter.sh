@@ -5,9 +5,11 @@
 # own (so tests running side by side never meet, and nothing of the user's
 # session is touched).
 #
-#   sh tools/with-mutter.sh [-s WIDTHxHEIGHT] [--scale N] [--] COMMAND [ARGUMENT...]
+#   sh tools/with-mutter.sh [-s WIDTHxHEIGHT] [--scale N] [--xwayland] [--] COMMAND [ARGUMENT...]
 #
-# COMMAND runs without DISPLAY, with WAYLAND_DISPLAY naming mutter's socket,
+# COMMAND runs without DISPLAY (with --xwayland: with DISPLAY naming mutter's
+# Xwayland, as in a GNOME session on Wayland, and XAUTHORITY its cookie),
+# with WAYLAND_DISPLAY naming mutter's socket,
 # XDG_RUNTIME_DIR the folder that holds it, DBUS_SESSION_BUS_ADDRESS the
 # private bus (where mutter's org.gnome.Mutter.RemoteDesktop answers, which
 # tools/mutter-keys.py types through) and MUTTER_PID mutter's process id. The
@@ -25,12 +27,13 @@ set -eu
 
 me=with-mutter
 usage() {
-    echo "usage: $me [-s WIDTHxHEIGHT] [--scale N] [--] COMMAND [ARGUMENT...]" >&2
+    echo "usage: $me [-s WIDTHxHEIGHT] [--scale N] [--xwayland] [--] COMMAND [ARGUMENT...]" >&2
     exit 2
 }
 
 monitor=1600x1200
 scale=1
+x11=--no-x11
 while [ $# -gt 0 ]; do
     case $1 in
     -s)
@@ -42,6 +45,10 @@ while [ $# -gt 0 ]; do
         [ $# -ge 2 ] || usage
         scale=$2
         shift 2
+        ;;
+    --xwayland)
+        x11=""
+        shift
         ;;
     --)
         shift
@@ -79,6 +86,7 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrevast-mutter.XXXXXX")
 mkdir "$work/runtime" "$work/home"
+mark="OMBREVAST_MUTTER_SESSION=$work"
 chmod 700 "$work/runtime"
 bus_pid=""
 mutter_pid=""
@@ -86,9 +94,19 @@ stop() { # pid
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
+# The bus's services (the accessibility bus and its registry) do not end with
+# it; they are found by the mark (the programs of other sessions carry none).
+stop_marked() {
+    for dir in /proc/[0-9]*; do
+        if grep -qzxF "$mark" "$dir/environ" 2>/dev/null; then
+            kill "${dir#/proc/}" 2>/dev/null || true
+        fi
+    done
+}
 cleanup() {
     if [ -n "$mutter_pid" ]; then stop "$mutter_pid"; fi
     if [ -n "$bus_pid" ]; then stop "$bus_pid"; fi
+    stop_marked
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -107,8 +125,19 @@ failed() { # message [status]
 }
 
 # The bus: a session bus of its own, on a socket in this folder; it prints
-# its address once it accepts clients.
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
+# its address once it accepts clients. The services it starts on demand (the
+# accessibility bus, say) get this folder for their home and runtime folder,
+# so that their sockets are theirs alone and go with it. Each carries a mark
+# in its environment, by which the ones that outlive the bus are found and
+# stopped. Run in the background only: it replaces the shell it runs in, so
+# that $! is the program's own id.
+private_folders() {
+    exec env -u DISPLAY -u WAYLAND_DISPLAY "$mark" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+        XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+        XDG_CACHE_HOME="$work/home/.cache" XDG_STATE_HOME="$work/home/.local/state" \
+        GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$@"
+}
+private_folders dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
     --print-address=1 >"$work/address" 2>"$work/bus.log" </dev/null &
 bus_pid=$!
 tries=0
@@ -124,11 +153,7 @@ export DBUS_SESSION_BUS_ADDRESS="$address"
 # mutter, with settings in memory and a home of its own, so that it neither
 # reads nor writes the user's.
 socket=wayland-ombrevast
-env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
-    XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-    XDG_CACHE_HOME="$work/home/.cache" XDG_STATE_HOME="$work/home/.local/state" \
-    GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
-    mutter --headless --wayland --no-x11 --wayland-display="$socket" \
+private_folders mutter --headless --wayland $x11 --wayland-display="$socket" \
     --virtual-monitor "$monitor@60" >"$work/mutter.log" 2>&1 </dev/null &
 mutter_pid=$!
 
@@ -154,9 +179,27 @@ if [ "$scale" != 1 ]; then
         failed "the monitor's scale could not be set to $scale: $(cat "$work/scale.log")"
 fi
 
+# mutter names the X display it will start Xwayland on when a client comes.
+x_display=""
+x_authority=""
+if [ -z "$x11" ]; then
+    x_display=$(sed -n 's/.*Using public X11 display \(:[0-9][0-9]*\),.*/\1/p' "$work/mutter.log")
+    [ -n "$x_display" ] || failed "mutter named no X11 display for Xwayland"
+    # and lets in the clients that show the cookie it wrote beside its socket.
+    for cookie in "$work/runtime"/.mutter-Xwaylandauth.*; do
+        [ -f "$cookie" ] || failed "mutter wrote no Xwayland authority file"
+        x_authority=$cookie
+    done
+fi
+
 status=0
-env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
-    MUTTER_PID="$mutter_pid" "$@" || status=$?
+if [ -n "$x_display" ]; then
+    env DISPLAY="$x_display" XAUTHORITY="$x_authority" WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
+        MUTTER_PID="$mutter_pid" "$@" || status=$?
+else
+    env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
+        MUTTER_PID="$mutter_pid" "$@" || status=$?
+fi
 
 if ! kill -0 "$mutter_pid" 2>/dev/null; then
     mutter_pid=""

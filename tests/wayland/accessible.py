@@ -8,11 +8,13 @@ where no other client may look at it:
 REGEX (Python's re.search) picks the top-level window by its name, and PID,
 when given, the program. Each line is
 
-    DEPTH<TAB>ROLE<TAB>NAME<TAB>STATES
+    DEPTH<TAB>ROLE<TAB>NAME<TAB>STATES<TAB>X,Y,WIDTH,HEIGHT
 
 with the object's depth under the window (the window is 0), its role as
-AT-SPI names it ("push button", "table cell"), its name, and its states
-joined by commas ("focused,showing,visible"). The window is waited for up
+AT-SPI names it ("push button", "table cell"), its name, its states joined
+by commas ("focused,showing,visible"), and its place and size in the
+window's own coordinates (logical pixels; on Wayland no client learns where
+a window is on the screen), or "-" for an object without them. The window is waited for up
 to --timeout seconds (10). Exits 1 with the windows it saw when none
 matches.
 """
@@ -54,7 +56,11 @@ def windows(pid):
 
 def walk(accessible, depth, lines):
     name = (accessible.get_name() or "").replace("\t", " ").replace("\n", " ")
-    lines.append(f"{depth}\t{accessible.get_role_name()}\t{name}\t{states(accessible)}")
+    extents = "-"
+    if "Component" in accessible.get_interfaces():
+        box = Atspi.Component.get_extents(accessible, Atspi.CoordType.WINDOW)
+        extents = f"{box.x},{box.y},{box.width},{box.height}"
+    lines.append(f"{depth}\t{accessible.get_role_name()}\t{name}\t{states(accessible)}\t{extents}")
     for i in range(accessible.get_child_count()):
         child = accessible.get_child_at_index(i)
         if child is not None:
@@ -70,7 +76,7 @@ def main():
     pattern = re.compile(arguments.window)
     Atspi.init()
     # A program busy starting answers late; none may hold this up for long.
-    Atspi.set_timeout(2000, 5000)
+    Atspi.set_timeout(10000, 20000)
     deadline = time.monotonic() + arguments.timeout
     while True:
         seen = []

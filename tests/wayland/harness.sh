@@ -25,6 +25,12 @@ DISPLAY=:77 sh "$runner" -s 1024x768 -- bash -c '
     kill -0 "$MUTTER_PID"
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.gnome.Mutter.RemoteDesktop | grep -q "boolean true"
+    # The accessibility bus, started on demand, has its socket in the private folder.
+    address=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress)
+    case $address in
+    *"$XDG_RUNTIME_DIR"/* | *"$(dirname "$XDG_RUNTIME_DIR")"/*) ;;
+    *) echo "the accessibility bus is not private: $address"; exit 9 ;;
+    esac
     echo "$MUTTER_PID $XDG_RUNTIME_DIR $DBUS_SESSION_BUS_ADDRESS" >"$0"
     exit 3' "$work/seen" >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 3 ] || fail "the command's status 3 came back as $status: $(cat "$work/out")"
@@ -33,6 +39,13 @@ read -r mutter_pid runtime bus <"$work/seen"
 # 2. Nothing of it is left: mutter, its folder, its bus.
 if kill -0 "$mutter_pid" 2>/dev/null; then fail "mutter ($mutter_pid) still runs"; fi
 [ ! -e "$runtime" ] || fail "its runtime folder $runtime is still there"
+# The services the bus started (the accessibility bus) went with it too.
+mark="OMBREVAST_MUTTER_SESSION=$(dirname "$runtime")"
+for dir in /proc/[0-9]*; do
+    if grep -qzxF "$mark" "$dir/environ" 2>/dev/null; then
+        fail "a process of the session outlived it: $(tr '\0' ' ' <"$dir/cmdline")"
+    fi
+done
 bus_socket=${bus#unix:path=}
 bus_socket=${bus_socket%%,*}
 [ ! -e "$bus_socket" ] || fail "its bus socket $bus_socket is still there"
