@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QString>
 
+#include <string>
+
 namespace ombrevast::app {
 
 // The application title, made from the executable's path: no folder, nothing
@@ -16,8 +18,10 @@ class Application final : public QApplication {
     Q_DISABLE_COPY_MOVE(Application)
 
 public:
-    // The program reads no command line: Qt sees only the program name.
-    explicit Application(char *programName);
+    // The program reads no command line: Qt sees only the program name, and
+    // the platform plugins to try where `platforms` names any (Qt's -platform;
+    // empty: Qt's own choice).
+    explicit Application(char *programName, const std::string &platforms = {});
 
     bool notify(QObject *receiver, QEvent *event) override;
 
