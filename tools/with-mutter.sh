@@ -97,10 +97,12 @@ stop() { # pid
 # The bus's services (the accessibility bus and its registry) do not end with
 # it; they are found by the mark (the programs of other sessions carry none).
 stop_marked() {
-    for dir in /proc/[0-9]*; do
-        if grep -qzxF "$mark" "$dir/environ" 2>/dev/null; then
-            kill "${dir#/proc/}" 2>/dev/null || true
-        fi
+    # One grep for all: a process each would take seconds on a busy machine.
+    # It fails on the processes it may not read (and ends) too, so its
+    # status tells nothing; no line is no process.
+    for environ in $(grep -lzxF "$mark" /proc/[0-9]*/environ 2>/dev/null || true); do
+        pid=${environ#/proc/}
+        kill "${pid%/environ}" 2>/dev/null || true
     done
 }
 cleanup() {

@@ -41,11 +41,9 @@ if kill -0 "$mutter_pid" 2>/dev/null; then fail "mutter ($mutter_pid) still runs
 [ ! -e "$runtime" ] || fail "its runtime folder $runtime is still there"
 # The services the bus started (the accessibility bus) went with it too.
 mark="OMBREVAST_MUTTER_SESSION=$(dirname "$runtime")"
-for dir in /proc/[0-9]*; do
-    if grep -qzxF "$mark" "$dir/environ" 2>/dev/null; then
-        fail "a process of the session outlived it: $(tr '\0' ' ' <"$dir/cmdline")"
-    fi
-done
+# (grep fails on the processes it may not read, so its status tells nothing.)
+left=$(grep -lzxF "$mark" /proc/[0-9]*/environ 2>/dev/null || true)
+[[ -z $left ]] || fail "processes of the session outlived it: $left"
 bus_socket=${bus#unix:path=}
 bus_socket=${bus_socket%%,*}
 [ ! -e "$bus_socket" ] || fail "its bus socket $bus_socket is still there"

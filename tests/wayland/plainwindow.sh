@@ -143,11 +143,9 @@ close_with() {
     local left
     left=$(find "$work/run" -mindepth 2 -print)
     [[ -z $left ]] || fail "closed with $1, the program left files: $left"
-    for dir in /proc/[0-9]*; do
-        if grep -qzxF "$mark" "$dir/environ" 2>/dev/null; then
-            fail "a process of the program outlived it: $(tr '\0' ' ' <"$dir/cmdline")"
-        fi
-    done
+    # (grep fails on the processes it may not read, so its status tells nothing.)
+    left=$(grep -lzxF "$mark" /proc/[0-9]*/environ 2>/dev/null || true)
+    [[ -z $left ]] || fail "processes of the program outlived it: $left"
 }
 
 # ---- 1. The platform, the texts, the layout; one whole run; C closes.
