@@ -5,7 +5,8 @@
 # own (so tests running side by side never meet, and nothing of the user's
 # session is touched).
 #
-#   sh tools/with-mutter.sh [-s WIDTHxHEIGHT] [--scale N] [--xwayland] [--] COMMAND [ARGUMENT...]
+#   sh tools/with-mutter.sh [-s WIDTHxHEIGHT] [--scale N] [--xwayland] [--screencast]
+#                           [--] COMMAND [ARGUMENT...]
 #
 # COMMAND runs without DISPLAY (with --xwayland: with DISPLAY naming mutter's
 # Xwayland, as in a GNOME session on Wayland, and XAUTHORITY its cookie),
@@ -15,7 +16,9 @@
 # tools/mutter-keys.py types through) and MUTTER_PID mutter's process id. The
 # monitor is 1600x1200 at 60 Hz unless -s says otherwise; --scale 2 gives it
 # an output scale of 2 (mutter accepts a scale only where the monitor is at
-# least twice 800x600). The exit status is the command's. When the bus or
+# least twice 800x600). --screencast also starts PipeWire and WirePlumber in
+# the session, so that mutter's org.gnome.Mutter.ScreenCast can hand out the
+# screen's frames (tests/wayland/screenshot.py takes one). The exit status is the command's. When the bus or
 # mutter does not start, is not ready within 30 s, or mutter has died by the
 # time the command ends, this says so with their own messages and exits
 # non-zero (1, or the command's status if it failed). Everything it started
@@ -27,13 +30,14 @@ set -eu
 
 me=with-mutter
 usage() {
-    echo "usage: $me [-s WIDTHxHEIGHT] [--scale N] [--xwayland] [--] COMMAND [ARGUMENT...]" >&2
+    echo "usage: $me [-s WIDTHxHEIGHT] [--scale N] [--xwayland] [--screencast] [--] COMMAND [ARGUMENT...]" >&2
     exit 2
 }
 
 monitor=1600x1200
 scale=1
 x11=--no-x11
+screencast=no
 while [ $# -gt 0 ]; do
     case $1 in
     -s)
@@ -48,6 +52,10 @@ while [ $# -gt 0 ]; do
         ;;
     --xwayland)
         x11=""
+        shift
+        ;;
+    --screencast)
+        screencast=yes
         shift
         ;;
     --)
@@ -90,6 +98,7 @@ mark="OMBREVAST_MUTTER_SESSION=$work"
 chmod 700 "$work/runtime"
 bus_pid=""
 mutter_pid=""
+pipewire_pids=""
 stop() { # pid
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
@@ -107,6 +116,7 @@ stop_marked() {
 }
 cleanup() {
     if [ -n "$mutter_pid" ]; then stop "$mutter_pid"; fi
+    for pid in $pipewire_pids; do stop "$pid"; done
     if [ -n "$bus_pid" ]; then stop "$bus_pid"; fi
     stop_marked
     rm -rf "$work"
@@ -117,7 +127,7 @@ trap 'exit 143' TERM
 
 failed() { # message [status]
     echo "$me: $1" >&2
-    for log in "$work/bus.log" "$work/mutter.log"; do
+    for log in "$work/bus.log" "$work/pipewire.log" "$work/mutter.log"; do
         if [ -s "$log" ]; then
             echo "  $(basename "$log" .log) said:" >&2
             sed 's/^/    /' "$log" >&2
@@ -151,6 +161,25 @@ until [ -s "$work/address" ]; do
 done
 read -r address <"$work/address"
 export DBUS_SESSION_BUS_ADDRESS="$address"
+
+# PipeWire first, so that mutter finds it when a screencast begins.
+if [ "$screencast" = yes ]; then
+    for tool in pipewire wireplumber; do
+        command -v "$tool" >/dev/null 2>&1 ||
+            failed "$tool not found (sh tools/install-deps.sh installs it)"
+    done
+    (private_folders pipewire) >"$work/pipewire.log" 2>&1 </dev/null &
+    pipewire_pids=$!
+    tries=0
+    until [ -S "$work/runtime/pipewire-0" ]; do
+        kill -0 "$pipewire_pids" 2>/dev/null || failed "pipewire exited before it was ready"
+        tries=$((tries + 1))
+        [ "$tries" -le 300 ] || failed "pipewire did not become ready within 30 s"
+        sleep 0.1
+    done
+    (private_folders wireplumber) >"$work/wireplumber.log" 2>&1 </dev/null &
+    pipewire_pids="$pipewire_pids $!"
+fi
 
 # mutter, with settings in memory and a home of its own, so that it neither
 # reads nor writes the user's.

@@ -3,11 +3,13 @@
 # (tools/with-mutter.sh), real keys typed through mutter's remote-desktop API
 # (tools/mutter-keys.py), the window read back through the accessibility bus
 # (accessible.py), since on Wayland no other client may look into a window.
-#   plainwindow.sh OMBREVAST
+#   plainwindow.sh OMBREVAST SCREENCHECK REFERENCE_BMP
 # Each case is a launch of its own in a fresh home and runtime folder, with no
 # QT_QPA_PLATFORM: the program must choose Wayland itself. Checked: the
 # platform, the caption, texts and layout; one whole run with its thirteen
-# answers; held Space one click per hold; Alt, Ctrl and Esc typing nothing;
+# answers, the stimulus checked pixel for pixel on screen after every key
+# (through mutter's ScreenCast: screenshot.py, and SCREENCHECK, which names
+# the picture at the place where REFERENCE_BMP was found at start); held Space one click per hold; Alt, Ctrl and Esc typing nothing;
 # the arrows, Tab and Shift+Tab through the controls and the grid's cells;
 # Enter on a button; C and Alt+C closing with status 0 and nothing left behind.
 # With --xwayland, mutter also runs Xwayland and the session names both
@@ -18,11 +20,14 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z ${MUTTER_PID:-} ]]; then
-    exec sh "$here/../../tools/with-mutter.sh" --xwayland -- bash "$0" "$@"
+    exec sh "$here/../../tools/with-mutter.sh" --xwayland --screencast -- bash "$0" "$@"
 fi
 
 ombrevast=$1
+screencheck=$2
+reference=$3
 python=/usr/bin/python3
+shooter="$here/screenshot.py"
 typer="$here/../../tools/mutter-keys.py"
 reader="$here/accessible.py"
 socket="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
@@ -148,6 +153,28 @@ close_with() {
     [[ -z $left ]] || fail "processes of the program outlived it: $left"
 }
 
+# shows WANT: waits until the stimulus on screen is what WANT matches (a
+# pattern over the checker's answer: "reference", "level K"), and prints it.
+stimulus_at=""
+shows() {
+    local want=$1 seen="" status
+    for _ in $(seq 30); do
+        "$python" "$shooter" shot "$work/shot.png" 2>"$work/shot.log" ||
+            fail "no screenshot: $(cat "$work/shot.log")"
+        status=0
+        # shellcheck disable=SC2086 # LEFT TOP
+        seen=$("$screencheck" "$work/shot.png" $stimulus_at 2>"$work/check.log") || status=$?
+        [[ $status -le 1 ]] || fail "$(basename "$screencheck") exited $status: $(cat "$work/check.log")"
+        # shellcheck disable=SC2053
+        if [[ $seen == $want ]]; then
+            echo "$seen"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "the stimulus on screen is '$seen', expected '$want'"
+}
+
 # ---- 1. The platform, the texts, the layout; one whole run; C closes.
 launch
 [[ $(platform) == wayland ]] || fail "with WAYLAND_DISPLAY and DISPLAY set, the program is not on Wayland"
@@ -171,25 +198,43 @@ for text in "イチゴがシアン色（水色）に見える場合は、 Y　�
     grep -qF "$(printf '\tlabel\t%s\t' "$text")" "$work/tree" || fail "no label '$text'"
 done
 expect answers .............
+# Where the window is, only the screen says: the reference picture is found
+# on it pixel for pixel.
+"$python" "$shooter" shot "$work/shot.png" || fail "no screenshot of the start"
+stimulus_at=$("$python" "$shooter" find "$work/shot.png" "$reference") ||
+    fail "the reference picture is not on screen pixel for pixel at start"
+shows reference >/dev/null
 # Alt, Ctrl and Esc type nothing: the reference picture stays.
 type_keys alt+y alt+n ctrl+y ctrl+n Escape
 sleep 0.5
 expect counter 元の画像
-# The first y starts the run; thirteen answers, Y and N by turns, fill the row.
+# The first y starts the run; thirteen answers, Y and N by turns, fill the
+# row; each step shows a level not shown before in the run, pixel for pixel.
 type_keys y
 expect counter 1
-keys=()
+previous=$(shows 'level *')
+levels=" ${previous#level } "
 for step in $(seq 13); do
-    if ((step % 2)); then keys+=(y); else keys+=(n); fi
+    if ((step % 2)); then key=y; else key=n; fi
+    type_keys "$key"
+    ((step < 13)) || break
+    now=$(shows 'level *')
+    for _ in $(seq 20); do
+        [[ $now != "$previous" ]] && break
+        now=$(shows 'level *')
+    done
+    [[ $levels == *" ${now#level } "* ]] && fail "${now} shown twice in one run"
+    levels+="${now#level } "
+    previous=$now
 done
-type_keys "${keys[@]}"
+shows reference >/dev/null
 expect counter １試行終わり
 row=$(answers)
 [[ ${#row} -eq 13 && $row != *.* ]] || fail "after thirteen answers the row is '$row'"
 yes=${row//N/}
 [[ ${#yes} -eq 7 ]] || fail "seven Y typed, the row '$row' holds ${#yes}"
 focus_after 次の試行をやる shift
-echo "plainwindow: one whole run typed on Wayland, answers $row"
+echo "plainwindow: one whole run typed on Wayland, levels shown:$levels answers $row"
 close_with c
 
 # ---- 2. Held Space: one click per hold, on release; Enter clicks on press.
