@@ -19,29 +19,19 @@ QString applicationTitle(const QString &executablePath) {
 
 namespace {
 
-// QApplication keeps references to the count and the vector, and Qt's
-// platform to the option's value, for its whole life.
+// QApplication keeps references to the count and the vector for its whole life.
 int argumentCount = 1;
-char platformOption[] = "-platform";
-std::string platformValue;
-char *arguments[4] = {nullptr, nullptr, nullptr, nullptr};
+char *arguments[2] = {nullptr, nullptr};
 
-char **programArguments(char *programName, const std::string &platforms) {
+char **programNameOnly(char *programName) {
     arguments[0] = programName;
-    argumentCount = 1;
-    if (!platforms.empty()) {
-        platformValue = platforms;
-        arguments[1] = platformOption;
-        arguments[2] = platformValue.data();
-        argumentCount = 3;
-    }
     return arguments;
 }
 
 } // namespace
 
-Application::Application(char *programName, const std::string &platforms)
-    : QApplication(argumentCount, programArguments(programName, platforms))
+Application::Application(char *programName)
+    : QApplication(argumentCount, programNameOnly(programName))
     , m_title(applicationTitle(applicationFilePath())) {}
 
 bool Application::notify(QObject *receiver, QEvent *event) {

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QString>
 
-#include <string>
-
 namespace ombrevast::app {
 
 // The application title, made from the executable's path: no folder, nothing
@@ -18,10 +16,8 @@ class Application final : public QApplication {
     Q_DISABLE_COPY_MOVE(Application)
 
 public:
-    // The program reads no command line: Qt sees only the program name, and
-    // the platform plugins to try where `platforms` names any (Qt's -platform;
-    // empty: Qt's own choice).
-    explicit Application(char *programName, const std::string &platforms = {});
+    // The program reads no command line: Qt sees only the program name.
+    explicit Application(char *programName);
 
     bool notify(QObject *receiver, QEvent *event) override;
 

@@ -33,16 +33,6 @@ RuntimeFolder::~RuntimeFolder() {
     std::filesystem::remove_all(m_made, ignored);
 }
 
-std::string preferredPlatforms() {
-    const char *forced = std::getenv("QT_QPA_PLATFORM");
-    if (forced && *forced)
-        return {};
-    const char *wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!wayland || !*wayland)
-        return {};
-    return "wayland;xcb";
-}
-
 void prepareSessionEnvironment() {
     const char *bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!bus || !*bus)

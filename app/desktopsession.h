@@ -29,16 +29,6 @@ private:
     std::string m_made;
 };
 
-// Before the application object: the platform plugins for Qt to try, in
-// order. Where the session names a Wayland display (WAYLAND_DISPLAY) and no
-// platform is forced (QT_QPA_PLATFORM), "wayland;xcb": the window is the
-// compositor's own rather than Xwayland's, whose picture timing is the X
-// server's guess, and X11 is still tried where Wayland fails (no plugin, a
-// compositor gone). Qt's own choice goes by XDG_SESSION_TYPE, which a program
-// started outside the desktop's session (a terminal over ssh, a test) may not
-// have. Elsewhere empty: Qt chooses as it always does.
-std::string preferredPlatforms();
-
 // Before the application object: the environment that Qt reads at start-up.
 //  - With no session bus named, the accessibility bridge's look-up of the bus
 //    would autolaunch one (dbus-launch), which outlives the program and

@@ -45,7 +45,7 @@ int startProgram(int argc, char **argv, const QString &desktopFileName, StartupH
     // Made before the application object and removed after it.
     const RuntimeFolder runtimeFolder;
     prepareSessionEnvironment();
-    Application application(argv[0], preferredPlatforms());
+    Application application(argv[0]);
     adjustToWindowSystem();
     // The desktop entry that names the program to the window system.
     QGuiApplication::setDesktopFileName(desktopFileName);

@@ -5,7 +5,8 @@
 # (accessible.py), since on Wayland no other client may look into a window.
 #   plainwindow.sh OMBREVAST SCREENCHECK REFERENCE_BMP
 # Each case is a launch of its own in a fresh home and runtime folder, with no
-# QT_QPA_PLATFORM: the program must choose Wayland itself. Checked: the
+# QT_QPA_PLATFORM: the program must be on Wayland by Qt's own choice (Qt 6.4
+# takes Wayland first wherever WAYLAND_DISPLAY is set, GNOME or not). Checked: the
 # platform, the caption, texts and layout; one whole run with its thirteen
 # answers, the stimulus checked pixel for pixel on screen after every key
 # (through mutter's ScreenCast: screenshot.py, and SCREENCHECK, which names
