@@ -93,6 +93,11 @@ QStringList timingWarnings(const record::PresentationInfo &presentation) {
             "ombrevast::lab::Timing",
             "the X server is XWayland: the Wayland compositor decides when a "
             "picture shows, up to a refresh or more after its recorded onset"));
+    if (presentation.xwayland)
+        warnings.append(QCoreApplication::translate(
+            "ombrevast::lab::Timing",
+            "to run on the Wayland compositor itself, start the program with "
+            "QT_QPA_PLATFORM=wayland, or with no QT_QPA_PLATFORM in the Wayland session"));
     if (presentation.remoteDisplay)
         warnings.append(QCoreApplication::translate(
             "ombrevast::lab::Timing",

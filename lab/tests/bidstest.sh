@@ -12,9 +12,6 @@
 # validator is installed by tools/install-bids-validator.sh.
 set -euo pipefail
 
-# The validator's warnings that docs/experimenter.md explains (records section).
-documented_warnings="NO_AUTHORS MISSING_SESSION"
-
 fail() {
     echo "bidstest: $*" >&2
     exit 1
@@ -194,24 +191,4 @@ expected=$(printf 'participant_id\nsub-01\nsub-02\nsub-03')
 echo "bidstest: the dataset, made by 7 launches:"
 (cd "$study" && find . -type f | sort | sed 's/^/  /')
 
-echo "bidstest: $(node "$validator" --version) on it:"
-status=0
-node "$validator" --no-color "$study" >"$work/validator.txt" 2>&1 || status=$?
-sed 's/^/  /' "$work/validator.txt"
-node "$validator" --json "$study" >"$work/validator.json" 2>/dev/null || true
-summary=$(node -e '
-    const result = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
-    const codes = (issues) => [...new Set(issues.map((issue) => issue.key))].join(" ");
-    console.log(result.issues.errors.length + "|" + codes(result.issues.errors) + "|" +
-                codes(result.issues.warnings));
-' "$work/validator.json") || fail "the validator's JSON output cannot be read: $(head -c 500 "$work/validator.json")"
-IFS='|' read -r errors error_codes warning_codes <<<"$summary"
-[ "$errors" -eq 0 ] && [ "$status" -eq 0 ] ||
-    fail "the validator found $errors errors ($error_codes), status $status"
-for code in $warning_codes; do
-    case " $documented_warnings " in
-    *" $code "*) ;;
-    *) fail "the validator warns $code, which docs/experimenter.md does not explain" ;;
-    esac
-done
-echo "bidstest: 0 errors; warnings: ${warning_codes:-none}"
+bash "$(dirname "$0")/bidsvalidate.sh" "$study" "$validator"

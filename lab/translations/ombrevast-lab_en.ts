@@ -349,6 +349,10 @@ asks for the labels.
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>to run on the Wayland compositor itself, start the program with QT_QPA_PLATFORM=wayland, or with no QT_QPA_PLATFORM in the Wayland session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>the X server&apos;s clock is not this machine&apos;s (a remote display?): onsets and response times are the program&apos;s own</source>
         <translation type="unfinished"></translation>
     </message>

@@ -356,6 +356,10 @@ colourconstancy_beh.tsv とその .json サイドカーがあります。--parti
         <translation>X サーバーは XWayland です。画像がいつ表示されるかは Wayland のコンポジタが決め、記録された onset の 1 リフレッシュ以上後になることがあります</translation>
     </message>
     <message>
+        <source>to run on the Wayland compositor itself, start the program with QT_QPA_PLATFORM=wayland, or with no QT_QPA_PLATFORM in the Wayland session</source>
+        <translation>Wayland のコンポジタの上でじかに動かすには、QT_QPA_PLATFORM=wayland をつけて、または Wayland のセッションで QT_QPA_PLATFORM をつけずにプログラムを起動してください</translation>
+    </message>
+    <message>
         <source>the X server&apos;s clock is not this machine&apos;s (a remote display?): onsets and response times are the program&apos;s own</source>
         <translation>X サーバーの時計がこのコンピューターの時計ではありません（リモートディスプレイ？）。onset と反応時間はプログラム自身の計測です</translation>
     </message>

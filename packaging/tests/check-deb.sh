@@ -88,7 +88,7 @@ names=$(
     done
 )
 # libqt6widgets6 only appears if dpkg-shlibdeps looked at the binary.
-for dep in libqt6widgets6 libc6 fonts-ipafont-gothic fonts-wine qt6-qpa-plugins; do
+for dep in libqt6widgets6 libc6 fonts-ipafont-gothic fonts-wine qt6-qpa-plugins qt6-wayland; do
     case "
 $names
 " in
