@@ -21,6 +21,8 @@
 #include "record/recorderror.h"
 #include "stimuli/pictureset.h"
 #include "ui/mainwindow.h"
+#include "ui/pictureview.h"
+#include "ui/waylandpictures.h"
 #include "ui/xcbconnection.h"
 
 #include <QCoreApplication>
@@ -165,6 +167,10 @@ public:
             // A second of the server's refreshes, for the rate the sidecar gives.
             m_timing = present::measureScreenTiming(QGuiApplication::platformName().toStdString(),
                                                     std::chrono::seconds(1));
+            // Under Wayland, a few changes in a small window of its own say
+            // what the compositor's presentation feedback is worth.
+            if (QGuiApplication::platformName() == QLatin1String("wayland"))
+                m_wayland = ui::probeWaylandPresentation(8, std::chrono::seconds(2));
         }
         m_builtManaged = m_line.options.colourManaged;
         pictures = m_builtManaged ? m_stored->replaced(managedPictures()) : *m_stored;
@@ -182,7 +188,8 @@ public:
                                   const stimuli::PictureSet &pictures) override {
         if (!m_session) {
             m_presentation =
-                lab::presentationInfo(*m_timing, window.screen(), QGuiApplication::platformName());
+                lab::presentationInfo(*m_timing, window.screen(), QGuiApplication::platformName(),
+                                      m_wayland ? &*m_wayland : nullptr);
             if (const std::optional<int> status = openSession(window, pictures))
                 return status;
             for (const QString &warning : lab::timingWarnings(*m_presentation))
@@ -204,6 +211,7 @@ public:
             palette.setColor(QPalette::Window, m_surround.shown);
             window.setPalette(palette);
         }
+        window.stimulusView()->setShowOnWayland(m_presentation->method == "wp_presentation");
         m_session->attach(window);
         return std::nullopt;
     }
@@ -305,6 +313,7 @@ private:
     std::optional<colour::ColourTransform> m_transform;
     // The display's timing, measured once, and what the sidecar says of it.
     std::optional<present::ScreenTiming> m_timing;
+    std::optional<ui::WaylandProbe> m_wayland;
     std::optional<record::PresentationInfo> m_presentation;
     std::optional<stimuli::PictureSet> m_stored;
     std::optional<QList<QImage>> m_managedPictures;

@@ -348,5 +348,29 @@ asks for the labels.
         <source>the X server&apos;s clock is not this machine&apos;s (a remote display?): onsets and response times are the program&apos;s own</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the compositor no longer says its times come from the display (feedback without vsync or hw_completion): later onsets are its own estimate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the scale factor is not 1, so the pictures&apos; own surface would not be the size the window shows them at</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the Wayland compositor would not take a surface of the pictures&apos; own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the Wayland compositor does not offer wp_presentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the Wayland compositor presented none of the changes of its check at the launch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the compositor does not say its times come from the display (not every presentation feedback had vsync and hw_completion): onsets are its own estimate, which a software timer can put a refresh or more off the screen&apos;s</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
