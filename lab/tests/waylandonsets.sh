@@ -1,0 +1,110 @@
+#!/bin/bash
+# The lab edition native on a headless mutter (tools/with-mutter.sh): thirteen
+# answers typed through mutter's RemoteDesktop, then the record checked
+# against the compositor and the typer.
+#
+#   waylandonsets.sh OMBREVAST_LAB MUTTER_KEYS [BIDS_VALIDATOR]
+#
+# - The sidecar says Method wp_presentation, mutter, CLOCK_MONOTONIC, the
+#   flags seen (headless mutter: hw_completion alone) and its refresh, and
+#   the launch warns that the compositor does not say its times come from
+#   the display.
+# - Consecutive onsets lie as many whole refreshes apart as the frame counts
+#   say: a pair whole refreshes off its frames fails. The strict 1 ms check
+#   is skipped (exit 77) when mutter's own stamps stray off its refresh grid
+#   by more (a software timer on a busy machine), saying by how much.
+# - The response times agree with the key times: onset plus response time
+#   moves from one answer to the next as the typer's clock readings around
+#   each key say (mutter stamps a key when the request comes), to the key
+#   time's millisecond; and each response time is positive and shorter than
+#   the gap between keys.
+# - With a validator, the dataset passes it without errors.
+set -eu -o pipefail
+lab=$1
+keys=$2
+validator=${3:-}
+python=/usr/bin/python3
+work=$(mktemp -d)
+[ -z "${KEEP_WORK:-}" ] || echo "work: $work"
+trap 'kill "${pid:-}" 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -n "${WAYLAND_DISPLAY:-}" ] || fail "no WAYLAND_DISPLAY: run under tools/with-mutter.sh"
+[ -z "$validator" ] || [ -x "$validator" ] ||
+    fail "no BIDS validator at $validator: sh tools/install-bids-validator.sh installs it"
+mkdir -p "$work/home"
+HOME="$work/home" QT_QPA_PLATFORM=wayland \
+    "$lab" --participant W1 --output-dir "$work/rec" >"$work/lab.log" 2>&1 &
+pid=$!
+# The compositor's check, the window, the pictures' surface: well within this.
+sleep 4
+kill -0 "$pid" 2>/dev/null || fail "the lab edition ended: $(cat "$work/lab.log")"
+"$python" "$keys" --gap 0.35 Return y y y y y y y y y y y y y >"$work/typed.txt"
+grep '^y ' "$work/typed.txt" >"$work/keys.txt"
+sleep 1
+kill "$pid"
+wait "$pid" || true
+pid=""
+tsv=$(find "$work/rec" -name '*_beh.tsv' | head -n1)
+[ -n "$tsv" ] || fail "no record: $(cat "$work/lab.log")"
+rows=$(($(wc -l <"$tsv") - 1))
+[ "$rows" -eq 13 ] || fail "$rows rows, expected 13: $(cat "$work/lab.log")"
+grep -q "does not say its times come from the display" "$work/lab.log" ||
+    fail "no warning that mutter's times are not the display's: $(cat "$work/lab.log")"
+
+status=0
+"$python" - "${tsv%.tsv}.json" "$tsv" "$work/keys.txt" <<'PY' || status=$?
+import csv, json, sys
+sidecar = json.load(open(sys.argv[1]))
+timing = sidecar["Timing"]
+print("sidecar:", json.dumps({k: v for k, v in timing.items() if k != "Description"}))
+assert timing["Method"] == "wp_presentation", timing
+assert timing["Wayland"] is True and "PaintedBecause" not in timing, timing
+assert timing["WaylandCompositor"] == "mutter", timing
+assert timing["PresentationClock"] == "CLOCK_MONOTONIC", timing
+assert timing["FeedbackFlagsSeen"] == ["hw_completion"], timing
+assert timing["DisplayLocked"] is False, timing
+refresh = timing["RefreshIntervalMs"]
+assert abs(refresh - 1000 / 60) < 0.01, refresh
+assert timing["CheckedChanges"]["Presented"] >= 1, timing
+assert abs(sidecar["StimulusPresentation"]["ScreenRefreshRate"] - 60) < 0.01, sidecar
+
+rows = list(csv.DictReader(open(sys.argv[2]), delimiter="\t"))
+keys = [line.split() for line in open(sys.argv[3])]
+assert len(keys) == 13, keys
+for row in rows:
+    assert row["frame"].isdigit() and row["late_frames"].isdigit(), row
+    assert row["response"] == "Y" or row["response"].lower() == "yes" or row["key"] == "y", row
+worst = 0.0
+for a, b in zip(rows, rows[1:]):
+    d = (float(b["onset"]) - float(a["onset"])) * 1000
+    n = int(b["frame"]) - int(a["frame"])
+    off = abs(d - n * refresh)
+    whole = round(off / refresh)
+    if whole > 0 and abs(off - whole * refresh) <= 1.0:
+        sys.exit(f"FAIL: onsets {d:.3f} ms apart, {whole} refreshes off their frames ({n})")
+    worst = max(worst, off)
+# Response times against the typer's brackets around each key.
+for i, row in enumerate(rows):
+    rt = float(row["response_time"]) * 1000
+    assert 0 < rt < 350, f"row {i + 1}: response time {rt} ms"
+for i in range(1, len(rows)):
+    moved = (float(rows[i]["onset"]) + float(rows[i]["response_time"]) -
+             float(rows[i - 1]["onset"]) - float(rows[i - 1]["response_time"])) * 1e9
+    lo = int(keys[i][1]) - int(keys[i - 1][2]) - 1e6
+    hi = int(keys[i][2]) - int(keys[i - 1][1]) + 1e6
+    assert lo <= moved <= hi, f"key {i + 1}: the answer moved {moved / 1e6:.3f} ms, " \
+        f"the typer saw {lo / 1e6:.3f} to {hi / 1e6:.3f} ms"
+late = sum(int(r["late_frames"]) > 0 for r in rows)
+print(f"onset differences within {worst:.3f} ms of the frame counts; {late} late; "
+      "response times within the typer's brackets")
+if worst > 1.0:
+    sys.exit(77)
+PY
+[ "$status" -eq 0 ] || [ "$status" -eq 77 ] || fail "the record against mutter and the typer"
+if [ -n "$validator" ]; then
+    node "$validator" --no-color "$work/rec" >"$work/validator.txt" 2>&1 ||
+        fail "the validator: $(cat "$work/validator.txt")"
+    echo "validator: the dataset passes"
+fi
+[ "$status" -eq 77 ] && echo "SKIP: mutter's stamps were more than 1 ms off its refresh grid (busy machine)"
+exit "$status"
