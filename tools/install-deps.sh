@@ -19,8 +19,8 @@ libxxhash-dev libxcb-xtest0-dev libxcb-damage0-dev
 libxcb-present-dev libxcb-randr0-dev liblcms2-dev nlohmann-json3-dev
 qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
 poppler-utils icc-profiles-free python3-pil nodejs npm locales
-libwayland-dev wayland-protocols qt6-base-private-dev qt6-wayland
-mutter dbus-daemon python3-gi gir1.2-glib-2.0
+qt6-wayland mutter dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-glib-2.0 gir1.2-atspi-2.0
+libwayland-dev wayland-protocols qt6-base-private-dev
 "
 
 for tool in dpkg-query apt-get; do
