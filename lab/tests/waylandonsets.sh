@@ -5,6 +5,8 @@
 #
 #   waylandonsets.sh OMBREVAST_LAB MUTTER_KEYS [BIDS_VALIDATOR]
 #
+# MUTTER_KEYS is tools/mutter-keys.py, which says when it typed each key.
+#
 # - The sidecar says Method wp_presentation, mutter, CLOCK_MONOTONIC, the
 #   flags seen (headless mutter: hw_completion alone) and its refresh, and
 #   the launch warns that the compositor does not say its times come from
@@ -17,7 +19,7 @@
 #   moves from one answer to the next as the typer's clock readings around
 #   each key say (mutter stamps a key when the request comes), to the key
 #   time's millisecond; and each response time is positive and shorter than
-#   the gap between keys.
+#   the time from the key before it.
 # - With a validator, the dataset passes it without errors.
 set -eu -o pipefail
 lab=$1
@@ -32,14 +34,17 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -z "$validator" ] || [ -x "$validator" ] ||
     fail "no BIDS validator at $validator: sh tools/install-bids-validator.sh installs it"
 mkdir -p "$work/home"
-HOME="$work/home" QT_QPA_PLATFORM=wayland \
+HOME="$work/home" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     "$lab" --participant W1 --output-dir "$work/rec" >"$work/lab.log" 2>&1 &
 pid=$!
-# The compositor's check, the window, the pictures' surface: well within this.
-sleep 4
-kill -0 "$pid" 2>/dev/null || fail "the lab edition ended: $(cat "$work/lab.log")"
-"$python" "$keys" --gap 0.35 Return y y y y y y y y y y y y y >"$work/typed.txt"
-grep '^y ' "$work/typed.txt" >"$work/keys.txt"
+# Typed once the main window has the focus; the pictures reach their surface
+# after its first frame, well within the second the typer waits first.
+"$python" "$keys" --window Quellinor --gap 350 --stamps "$work/typed.txt" \
+    sleep:1000 Return y y y y y y y y y y y y y ||
+    fail "the typer: $(cat "$work/lab.log")"
+# Return (28), then Y (21) thirteen times.
+[ "$(cut -d' ' -f1 "$work/typed.txt" | tr '\n' ' ')" = "28 $(printf '21 %.0s' $(seq 13))" ] ||
+    fail "the typer typed: $(cat "$work/typed.txt")"
 sleep 1
 kill "$pid"
 wait "$pid" || true
@@ -52,7 +57,7 @@ grep -q "does not say its times come from the display" "$work/lab.log" ||
     fail "no warning that mutter's times are not the display's: $(cat "$work/lab.log")"
 
 status=0
-"$python" - "${tsv%.tsv}.json" "$tsv" "$work/keys.txt" <<'PY' || status=$?
+"$python" - "${tsv%.tsv}.json" "$tsv" "$work/typed.txt" <<'PY' || status=$?
 import csv, json, sys
 sidecar = json.load(open(sys.argv[1]))
 timing = sidecar["Timing"]
@@ -69,8 +74,8 @@ assert timing["CheckedChanges"]["Presented"] >= 1, timing
 assert abs(sidecar["StimulusPresentation"]["ScreenRefreshRate"] - 60) < 0.01, sidecar
 
 rows = list(csv.DictReader(open(sys.argv[2]), delimiter="\t"))
-keys = [line.split() for line in open(sys.argv[3])]
-assert len(keys) == 13, keys
+typed = [[int(v) for v in line.split()] for line in open(sys.argv[3])]
+keys = typed[1:]
 for row in rows:
     assert row["frame"].isdigit() and row["late_frames"].isdigit(), row
     assert row["response"] == "Y" or row["response"].lower() == "yes" or row["key"] == "y", row
@@ -83,10 +88,12 @@ for a, b in zip(rows, rows[1:]):
     if whole > 0 and abs(off - whole * refresh) <= 1.0:
         sys.exit(f"FAIL: onsets {d:.3f} ms apart, {whole} refreshes off their frames ({n})")
     worst = max(worst, off)
-# Response times against the typer's brackets around each key.
+# Response times against the typer's brackets around each key: each picture
+# shows after the key before it (Return for the first) and before its own.
 for i, row in enumerate(rows):
-    rt = float(row["response_time"]) * 1000
-    assert 0 < rt < 350, f"row {i + 1}: response time {rt} ms"
+    rt = float(row["response_time"]) * 1e9
+    most = typed[i + 1][2] - typed[i][1]
+    assert 0 < rt < most, f"row {i + 1}: response time {rt / 1e6} ms, keys {most / 1e6} ms apart"
 for i in range(1, len(rows)):
     moved = (float(rows[i]["onset"]) + float(rows[i]["response_time"]) -
              float(rows[i - 1]["onset"]) - float(rows[i - 1]["response_time"])) * 1e9
