@@ -117,8 +117,20 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         QStringLiteral("The colour around the picture, sRGB as six hexadecimal digits (default: "
                        "the desktop's)."),
         QStringLiteral("RRGGBB"));
+    const QCommandLineOption fullScreen(
+        QStringLiteral("fullscreen"),
+        CommandLine::tr("Fills the screen: the window's layout unchanged in the middle, the rest "
+                        "in the surround colour."));
+    const QCommandLineOption screen(
+        QStringLiteral("screen"),
+        CommandLine::tr("The participant's screen, by the name --list-screens gives (on Wayland "
+                        "only with --fullscreen)."),
+        QStringLiteral("name"));
+    const QCommandLineOption listScreens(
+        QStringLiteral("list-screens"),
+        CommandLine::tr("Lists the screens by name, with their size and refresh rate, and exits."));
     parser.addOptions({participant, session, folder, language, participantLanguage, displayProfile,
-                       colourManaged, surround, help, version});
+                       colourManaged, surround, fullScreen, screen, listScreens, help, version});
 
     if (!parser.parse(QStringList{QStringLiteral("ombrevast-lab")} + arguments))
         return failure(parser.errorText());
@@ -139,8 +151,9 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     if (!parser.positionalArguments().isEmpty())
         return failure(
             CommandLine::tr("unexpected argument '%1'").arg(parser.positionalArguments().front()));
-    for (const QCommandLineOption *option : {&participant, &session, &folder, &language,
-                                             &participantLanguage, &displayProfile, &surround})
+    for (const QCommandLineOption *option :
+         {&participant, &session, &folder, &language, &participantLanguage, &displayProfile,
+          &surround, &screen})
         if (parser.values(*option).size() > 1)
             return failure(
                 CommandLine::tr("--%1 is given more than once").arg(option->names().front()));
@@ -184,6 +197,14 @@ CommandLine parseCommandLine(const QStringList &arguments) {
                                           "hexadecimal digits RRGGBB, such as 808080")
                                .arg(parser.value(surround)));
         line.colour.surround = QColor::fromRgb(*rgb);
+    }
+    line.screen.fullScreen = parser.isSet(fullScreen);
+    line.screen.name = parser.value(screen);
+    if (parser.isSet(screen) && line.screen.name.isEmpty())
+        return failure(CommandLine::tr("--screen: empty; give a name that --list-screens gives"));
+    if (parser.isSet(listScreens)) {
+        line.action = CommandLine::Action::ListScreens;
+        return line;
     }
     line.action =
         parser.isSet(participant) ? CommandLine::Action::Record : CommandLine::Action::Ask;

@@ -6,6 +6,7 @@
 #include "lab/displaycolours.h"
 #include "lab/labsession.h"
 #include "lab/language.h"
+#include "lab/screenchoice.h"
 #include "lab/sidecarinfo.h"
 #include "lab/startdialog.h"
 #include "lab/timinginfo.h"
@@ -30,6 +31,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QTranslator>
 
 #include <algorithm>
@@ -92,6 +94,7 @@ std::optional<int> answeredOnTheCommandLine(const lab::CommandLine &line) {
         return 2;
     case lab::CommandLine::Action::Record:
     case lab::CommandLine::Action::Ask:
+    case lab::CommandLine::Action::ListScreens:
         break;
     }
     return std::nullopt;
@@ -156,6 +159,8 @@ public:
     // The display is known once the X server can be asked; the window is
     // built with the pictures as the display is to get them.
     std::optional<int> beforeWindow(stimuli::PictureSet &pictures) override {
+        if (const std::optional<int> status = chooseScreen())
+            return status;
         if (!m_stored) {
             m_stored = pictures;
             if (!m_display)
@@ -170,7 +175,7 @@ public:
             // Under Wayland, a few changes in a small window of its own say
             // what the compositor's presentation feedback is worth.
             if (QGuiApplication::platformName() == QLatin1String("wayland"))
-                m_wayland = ui::probeWaylandPresentation(8, std::chrono::seconds(2));
+                m_wayland = ui::probeWaylandPresentation(8, std::chrono::seconds(5));
         }
         m_builtManaged = m_line.options.colourManaged;
         pictures = m_builtManaged ? m_stored->replaced(managedPictures()) : *m_stored;
@@ -186,10 +191,14 @@ public:
 
     std::optional<int> beforeShow(ui::MainWindow &window,
                                   const stimuli::PictureSet &pictures) override {
+        // The screen chosen is the one the sidecar describes.
+        if (m_screen)
+            window.setScreen(m_screen);
         if (!m_session) {
             m_presentation =
                 lab::presentationInfo(*m_timing, window.screen(), QGuiApplication::platformName(),
                                       m_wayland ? &*m_wayland : nullptr);
+            m_presentation->fullScreen = m_line.screen.fullScreen;
             if (const std::optional<int> status = openSession(window, pictures))
                 return status;
             for (const QString &warning : lab::timingWarnings(*m_presentation))
@@ -212,6 +221,7 @@ public:
             window.setPalette(palette);
         }
         window.stimulusView()->setShowOnWayland(m_presentation->method == "wp_presentation");
+        lab::placeWindow(window, m_screen, m_line.screen.fullScreen);
         m_session->attach(window);
         return std::nullopt;
     }
@@ -221,6 +231,35 @@ public:
     void afterLoop() override { m_session.reset(); }
 
 private:
+    // --list-screens answered, and --screen found, once the window system
+    // is there: the status to end with, or nothing to go on.
+    std::optional<int> chooseScreen() {
+        if (m_line.action == lab::CommandLine::Action::ListScreens) {
+            print(stdout, lab::screenList());
+            return 0;
+        }
+        const QString problem = lab::screenChoiceProblem(
+            QGuiApplication::platformName(), m_line.screen.fullScreen, m_line.screen.name);
+        if (!problem.isEmpty()) {
+            print(stderr, QStringLiteral("ombrevast-lab: %1\n").arg(problem));
+            return 2;
+        }
+        if (m_line.screen.name.isEmpty())
+            return std::nullopt;
+        m_screen = lab::screenNamed(m_line.screen.name);
+        if (m_screen)
+            return std::nullopt;
+        QStringList names;
+        for (const QScreen *screen : QGuiApplication::screens())
+            names.append(screen->name());
+        print(stderr, QStringLiteral("ombrevast-lab: %1\n")
+                          .arg(QCoreApplication::translate(
+                                   "ombrevast::lab::CommandLine",
+                                   "--screen: no screen is named '%1'; the screens are: %2")
+                                   .arg(m_line.screen.name, names.join(QStringLiteral(", ")))));
+        return 2;
+    }
+
     // A profile named on the command line: one that cannot be read ends the
     // program; a damaged one is warned of once the window system is there.
     std::optional<int> readProfileFile() {
@@ -314,6 +353,8 @@ private:
     // The display's timing, measured once, and what the sidecar says of it.
     std::optional<present::ScreenTiming> m_timing;
     std::optional<ui::WaylandProbe> m_wayland;
+    // The participant's screen, from --screen.
+    QScreen *m_screen = nullptr;
     std::optional<record::PresentationInfo> m_presentation;
     std::optional<stimuli::PictureSet> m_stored;
     std::optional<QList<QImage>> m_managedPictures;

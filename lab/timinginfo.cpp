@@ -76,6 +76,7 @@ record::PresentationInfo presentationInfo(const present::ScreenTiming &timing,
                                .toStdString();
     info.refreshRateHz = timing.refreshRateHz;
     if (screen) {
+        info.screenName = screen->name().toStdString();
         info.scaleFactor = screen->devicePixelRatio();
         info.resolutionWidth =
             static_cast<int>(std::lround(screen->geometry().width() * info.scaleFactor));

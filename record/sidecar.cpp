@@ -150,7 +150,10 @@ constexpr std::string_view timingDescription =
     "RefreshIntervalMs from the previous picture's. WaylandCompositor names the compositor, "
     "FeedbackFlagsSeen and FeedbackFlagsEvery the flags seen on any and on every change of a "
     "check at the launch, and DisplayLocked whether every one had vsync and hw_completion "
-    "(times from the display itself rather than a software timer).";
+    "(times from the display itself rather than a software timer). ScreenName: the screen the "
+    "window opened on, as the window system names it (--screen chooses it); FullScreen: the "
+    "window filled it (--fullscreen), its layout unchanged in the middle and the rest in the "
+    "surround colour.";
 
 Json presentationOf(const PresentationInfo &presentation, const SidecarInfo &info) {
     Json out = Json::object();
@@ -175,6 +178,9 @@ Json timingOf(const PresentationInfo &presentation) {
     out["Wayland"] = presentation.waylandPlatform;
     out["RemoteDisplay"] = presentation.remoteDisplay;
     out["ScaleFactor"] = ratioNumber(presentation.scaleFactor);
+    if (!presentation.screenName.empty())
+        out["ScreenName"] = presentation.screenName;
+    out["FullScreen"] = presentation.fullScreen;
     if (const auto &wayland = presentation.wayland) {
         out["WaylandCompositor"] = wayland->compositor;
         out["PresentationClock"] = wayland->clock;

@@ -77,6 +77,8 @@ struct PresentationInfo {
     bool remoteDisplay = false;   // the X server's clock is not this machine's
     double scaleFactor = 1.0;
     std::optional<WaylandPresentationInfo> wayland; // with "wp_presentation"
+    std::string screenName;  // the screen the window opened on, as the system names it
+    bool fullScreen = false; // --fullscreen
 };
 
 // What the sidecar says about the launch that created the record.

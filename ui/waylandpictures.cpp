@@ -186,6 +186,8 @@ WaylandProbe probeWaylandPresentation(int changes, std::chrono::milliseconds wai
                          else if (shown < changes)
                              pictures->show(++shown % 2 ? light : dark);
                      });
+    // As long again for the changes as for the window.
+    elapsed.restart();
     QTimer deadline;
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
         if (elapsed.elapsed() > wait.count())

@@ -92,8 +92,9 @@ struct WaylandProbe {
     std::string fault;
 };
 
-// Shows `changes` changes (at most `wait` in all) in a window of 64 x 64
-// pixels, then closes it. Only on Qt's wayland platform; elsewhere ran is false.
+// Shows `changes` changes in a window of 64 x 64 pixels, then closes it; it
+// waits at most `wait` for the window to appear and as long again for the
+// changes' feedback. Only on Qt's wayland platform; elsewhere ran is false.
 WaylandProbe probeWaylandPresentation(int changes, std::chrono::milliseconds wait);
 
 } // namespace ombrevast::ui

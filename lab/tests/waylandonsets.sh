@@ -3,7 +3,7 @@
 # answers typed through mutter's RemoteDesktop, then the record checked
 # against the compositor and the typer.
 #
-#   waylandonsets.sh OMBREVAST_LAB MUTTER_KEYS [BIDS_VALIDATOR]
+#   waylandonsets.sh OMBREVAST_LAB MUTTER_KEYS BIDS_VALIDATOR|"" [fullscreen]
 #
 # MUTTER_KEYS is tools/mutter-keys.py, which says when it typed each key.
 #
@@ -21,10 +21,15 @@
 #   time's millisecond; and each response time is positive and shorter than
 #   the time from the key before it.
 # - With a validator, the dataset passes it without errors.
+# - With "fullscreen", the lab edition runs with --fullscreen --screen on
+#   mutter's monitor, and the sidecar names the screen and says so.
 set -eu -o pipefail
 lab=$1
 keys=$2
 validator=${3:-}
+mode=${4:-window}
+screen=()
+[ "$mode" = fullscreen ] && screen=(--fullscreen --screen Meta-0)
 python=/usr/bin/python3
 work=$(mktemp -d)
 [ -z "${KEEP_WORK:-}" ] || echo "work: $work"
@@ -35,7 +40,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
     fail "no BIDS validator at $validator: sh tools/install-bids-validator.sh installs it"
 mkdir -p "$work/home"
 HOME="$work/home" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "$lab" --participant W1 --output-dir "$work/rec" >"$work/lab.log" 2>&1 &
+    "$lab" --participant W1 --output-dir "$work/rec" "${screen[@]}" >"$work/lab.log" 2>&1 &
 pid=$!
 # Typed once the main window has the focus; the pictures reach their surface
 # after its first frame, well within the second the typer waits first.
@@ -54,10 +59,11 @@ tsv=$(find "$work/rec" -name '*_beh.tsv' | head -n1)
 rows=$(($(wc -l <"$tsv") - 1))
 [ "$rows" -eq 13 ] || fail "$rows rows, expected 13: $(cat "$work/lab.log")"
 grep -q "does not say its times come from the display" "$work/lab.log" ||
-    fail "no warning that mutter's times are not the display's: $(cat "$work/lab.log")"
+    fail "no warning that mutter's times are not the display's: $(cat "$work/lab.log")" \
+        "$(grep -o '"PaintedBecause": "[^"]*"' "${tsv%.tsv}.json" || true)"
 
 status=0
-"$python" - "${tsv%.tsv}.json" "$tsv" "$work/typed.txt" <<'PY' || status=$?
+"$python" - "${tsv%.tsv}.json" "$tsv" "$work/typed.txt" "$mode" <<'PY' || status=$?
 import csv, json, sys
 sidecar = json.load(open(sys.argv[1]))
 timing = sidecar["Timing"]
@@ -72,6 +78,10 @@ refresh = timing["RefreshIntervalMs"]
 assert abs(refresh - 1000 / 60) < 0.01, refresh
 assert timing["CheckedChanges"]["Presented"] >= 1, timing
 assert abs(sidecar["StimulusPresentation"]["ScreenRefreshRate"] - 60) < 0.01, sidecar
+assert timing["ScreenName"] == "Meta-0", timing
+assert timing["FullScreen"] is (sys.argv[4] == "fullscreen"), timing
+if sys.argv[4] == "fullscreen":
+    assert sidecar["StimulusPresentation"]["ScreenResolution"] == [1600, 1200], sidecar
 
 rows = list(csv.DictReader(open(sys.argv[2]), delimiter="\t"))
 typed = [[int(v) for v in line.split()] for line in open(sys.argv[3])]

@@ -160,6 +160,30 @@ asks for the labels.
                           ombrevast-lab-fit(1))</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fills the screen: the window&apos;s layout unchanged in the middle, the rest in the surround colour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The participant&apos;s screen, by the name --list-screens gives (on Wayland only with --fullscreen).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists the screens by name, with their size and refresh rate, and exits.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--screen: empty; give a name that --list-screens gives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--screen: no screen is named &apos;%1&apos;; the screens are: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--screen needs --fullscreen on Wayland, where a program cannot place its window</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::LabSession</name>

@@ -167,6 +167,30 @@ colourconstancy_beh.tsv とその .json サイドカーがあります。--parti
   ombrevast-lab fit ...   記録に心理測定関数を当てはめます（ombrevast-lab-fit(1)
                           を参照）</translation>
     </message>
+    <message>
+        <source>Fills the screen: the window&apos;s layout unchanged in the middle, the rest in the surround colour.</source>
+        <translation>画面全体に表示します。ウィンドウの配置はそのまま中央に置き、残りは周囲の色です。</translation>
+    </message>
+    <message>
+        <source>The participant&apos;s screen, by the name --list-screens gives (on Wayland only with --fullscreen).</source>
+        <translation>参加者の画面。--list-screens が示す名前で指定します（Wayland では --fullscreen とともにだけ）。</translation>
+    </message>
+    <message>
+        <source>Lists the screens by name, with their size and refresh rate, and exits.</source>
+        <translation>画面を名前、大きさ、書き換えの頻度とともに一覧にして終わります。</translation>
+    </message>
+    <message>
+        <source>--screen: empty; give a name that --list-screens gives</source>
+        <translation>--screen: 空です。--list-screens が示す名前を指定してください</translation>
+    </message>
+    <message>
+        <source>--screen: no screen is named &apos;%1&apos;; the screens are: %2</source>
+        <translation>--screen: 「%1」という名前の画面はありません。画面は次のとおりです: %2</translation>
+    </message>
+    <message>
+        <source>--screen needs --fullscreen on Wayland, where a program cannot place its window</source>
+        <translation>Wayland ではプログラムがウィンドウの位置を決められないので、--screen には --fullscreen が必要です</translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::LabSession</name>
