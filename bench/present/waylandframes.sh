@@ -62,6 +62,6 @@ print(f"| frames on Wayland, late frames mean / 99th percentile / most, {where} 
 print(f"| frames on Wayland, key to presentation median / 99th percentile, {where} "
       f"| {statistics.median(gaps) if gaps else float('nan'):.2f} / {p99:.2f} ms | "
       f"{timing.get('RefreshIntervalMs', float('nan')):.3f} ms refresh | | |")
-print(f"| frames on Wayland, pictures not shown (discarded), {where} "
+print(f"| frames on Wayland, rows without the compositor's times (discarded, or no answer within 500 ms), {where} "
       f"| {len(rows) - len(shown)} | | | |")
 PY
