@@ -16,10 +16,11 @@
 #   is skipped (exit 77) when mutter's own stamps stray off its refresh grid
 #   by more (a software timer on a busy machine), saying by how much.
 # - The response times agree with the key times: onset plus response time
-#   moves from one answer to the next as the typer's clock readings around
-#   each key say (mutter stamps a key when the request comes), to the key
-#   time's millisecond; and each response time is positive and shorter than
-#   the time from the key before it.
+#   (each key's time from the launch) puts every key between the typer's
+#   clock readings around it (mutter stamps a key when the request comes)
+#   for one and the same launch time, to the key time's millisecond; and
+#   each response time is positive and shorter than the time from the key
+#   before it.
 # - With a validator, the dataset passes it without errors.
 # - With "fullscreen", the lab edition runs with --fullscreen --screen on
 #   mutter's monitor, and the sidecar names the screen and says so.
@@ -104,13 +105,20 @@ for i, row in enumerate(rows):
     rt = float(row["response_time"]) * 1e9
     most = typed[i + 1][2] - typed[i][1]
     assert 0 < rt < most, f"row {i + 1}: response time {rt / 1e6} ms, keys {most / 1e6} ms apart"
-for i in range(1, len(rows)):
-    moved = (float(rows[i]["onset"]) + float(rows[i]["response_time"]) -
-             float(rows[i - 1]["onset"]) - float(rows[i - 1]["response_time"])) * 1e9
-    lo = int(keys[i][1]) - int(keys[i - 1][2]) - 1e6
-    hi = int(keys[i][2]) - int(keys[i - 1][1]) + 1e6
-    assert lo <= moved <= hi, f"key {i + 1}: the answer moved {moved / 1e6:.3f} ms, " \
-        f"the typer saw {lo / 1e6:.3f} to {hi / 1e6:.3f} ms"
+# Each key's recorded time (onset + response time, from the launch) is the
+# compositor's stamp truncated to its millisecond, with response_time
+# rounded to the millisecond: the true time lies 0.5 ms before to 1.5 ms
+# after it. One launch time must then put every key inside the typer's
+# clock readings around it, or up to a millisecond after the later one:
+# mutter 43 hands a virtual key to its input thread, which can stamp it
+# just after it has answered the request (seen here by 0.5 ms).
+low, high = float("-inf"), float("inf")
+for i, row in enumerate(rows):
+    recorded = (float(row["onset"]) + float(row["response_time"])) * 1e9
+    low = max(low, keys[i][1] - recorded - 1.5e6)
+    high = min(high, keys[i][2] - recorded + 1.5e6)
+assert low <= high, f"no one launch time puts every key between the typer's readings " \
+    f"(short by {(low - high) / 1e6:.3f} ms)"
 late = sum(int(r["late_frames"]) > 0 for r in rows)
 print(f"onset differences within {worst:.3f} ms of the frame counts; {late} late; "
       "response times within the typer's brackets")
