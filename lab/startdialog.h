@@ -9,6 +9,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialogButtonBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,9 @@ public:
     void accept() override;
 
 private:
+    QFormLayout *makeForm(const LabOptions &initial);
+    void makeProblemLabel();
+    QDialogButtonBox *makeButtons();
     void showProblem(const QString &problem, QLineEdit *field);
     void chooseFolder();
     void showDisplayWarnings();

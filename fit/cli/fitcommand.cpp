@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <algorithm>
@@ -44,11 +45,10 @@ constexpr int kOutputError = 1;
 const char *const kCommand = "ombrevast-lab fit";
 
 // Qt's own words in the help and the parser's errors, translated with the rest.
-[[maybe_unused]] constexpr std::array<const char *, 9> parserTexts{
+[[maybe_unused]] constexpr std::array<const char *, 8> parserTexts{
     QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
     QT_TRANSLATE_NOOP("QCommandLineParser", "Arguments:"),
     QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help on commandline options."),
-    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help including Qt specific options."),
     QT_TRANSLATE_NOOP("QCommandLineParser", "Displays version information."),
     QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
     QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
@@ -143,6 +143,8 @@ public:
     // The command to run, or nothing when the help or the version was asked
     // for (and printed). Throws Refusal at the first fault.
     std::optional<FitCommand> parse(const QStringList &arguments);
+    // Every name of every option, long and short, as the help lists them.
+    QStringList optionNames() const;
 
 private:
     FitOptions fitOptions() const;
@@ -155,8 +157,14 @@ private:
     const FitOptions m_defaults;
     const QStringList m_languages;
     QCommandLineParser m_parser;
-    const QCommandLineOption m_help = m_parser.addHelpOption();
-    const QCommandLineOption m_version = m_parser.addVersionOption();
+    // Qt's own help option would bring --help-all, for Qt's options, which
+    // the command neither has nor answers; these two say what Qt's say.
+    const QCommandLineOption m_help{
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("QCommandLineParser", "Displays help on commandline options.")};
+    const QCommandLineOption m_version{
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("QCommandLineParser", "Displays version information.")};
     const QCommandLineOption m_sigmoid{
         QStringLiteral("sigmoid"),
         tr("The curve: norm (cumulative Gaussian, the default), logistic, or weibull "
@@ -211,10 +219,18 @@ private:
         tr("Simulated data sets for the deviance's p value (default %1; 0: none).")
             .arg(m_defaults.simulations),
         QStringLiteral("count"), QString::number(m_defaults.simulations)};
+    const QCommandLineOption m_noOverdispersion{
+        QStringLiteral("no-overdispersion"),
+        tr("Fit the binomial model, eta fixed at 0 (answers that vary by chance alone).")};
     const QCommandLineOption m_seed{
         QStringLiteral("seed"),
         tr("Seed of those simulations (the same seed gives the same p value)."),
         QStringLiteral("number"), QString::number(m_defaults.seed)};
+    // Every option in the help's order.
+    const std::array<const QCommandLineOption *, 17> m_options{
+        &m_help,        &m_version, &m_sigmoid,          &m_json,    &m_plot,    &m_by,
+        &m_table,       &m_report,  &m_participant,      &m_session, &m_launch,  &m_run,
+        &m_simulations, &m_seed,    &m_noOverdispersion, &m_threads, &m_language};
 };
 
 CommandLine::CommandLine(QStringList languages)
@@ -228,8 +244,8 @@ CommandLine::CommandLine(QStringList languages)
            "every *_beh.tsv in it and its subfolders) or a summary table with the columns\n"
            "level, yes and n (tab-, semicolon- or comma-separated); - reads standard input.\n"
            "All files are pooled by level, or split into fits with --by."));
-    m_parser.addOptions({m_sigmoid, m_json, m_plot, m_by, m_table, m_report, m_participant,
-                         m_session, m_launch, m_run, m_simulations, m_seed, m_threads, m_language});
+    for (const QCommandLineOption *option : m_options)
+        m_parser.addOption(*option);
     m_parser.addPositionalArgument(QStringLiteral("FILE"),
                                    tr("Lab records, dataset folders or summary tables."),
                                    QStringLiteral("FILE..."));
@@ -276,6 +292,13 @@ std::optional<FitCommand> CommandLine::parse(const QStringList &arguments) {
     return command;
 }
 
+QStringList CommandLine::optionNames() const {
+    QStringList names;
+    for (const QCommandLineOption *option : m_options)
+        names += option->names();
+    return names;
+}
+
 FitOptions CommandLine::fitOptions() const {
     FitOptions options = m_defaults;
     const auto sigmoid = sigmoidFromName(m_parser.value(m_sigmoid).toStdString());
@@ -288,6 +311,7 @@ FitOptions CommandLine::fitOptions() const {
     if (!ok || options.simulations < 0)
         throw Refusal{tr("--simulations: '%1' is not a whole number of 0 or more")
                           .arg(m_parser.value(m_simulations))};
+    options.overdispersion = !m_parser.isSet(m_noOverdispersion);
     options.seed = m_parser.value(m_seed).toULongLong(&ok);
     if (!ok)
         throw Refusal{tr("--seed: '%1' is not a whole number").arg(m_parser.value(m_seed))};
@@ -390,6 +414,13 @@ QStringList recordsIn(const QString &folder) {
     return records;
 }
 
+// The files as the messages name them, standard input by that name.
+QString fileNames(QStringList files) {
+    files.replaceInStrings(QRegularExpression(QStringLiteral("^-$")),
+                           CommandLine::tr("standard input"));
+    return files.join(QStringLiteral(", "));
+}
+
 // Every file's answers, in the order given, a folder's records in the order
 // of their paths. Throws Refusal naming the file (and the line) of the first
 // fault.
@@ -417,6 +448,10 @@ FitInput readInputs(const QStringList &arguments, const RecordFilter &filter) {
         }
     } catch (const InputError &error) {
         throw Refusal{translated(error)};
+    } catch (const std::exception &error) {
+        throw Refusal{
+            CommandLine::tr("%1: cannot be read: %2")
+                .arg(files.join(QStringLiteral(", ")), QString::fromLocal8Bit(error.what()))};
     }
     return input;
 }
@@ -436,7 +471,11 @@ FitResult fitPooled(const FitInput &input, const FitCommand &command) {
     try {
         return fitPsychometric(pooled, command.options);
     } catch (const FitError &error) {
-        throw Refusal{translated(error.message())};
+        throw Refusal{
+            QStringLiteral("%1: %2").arg(fileNames(command.files), translated(error.message()))};
+    } catch (const std::exception &error) {
+        throw Refusal{CommandLine::tr("%1: the fit failed: %2")
+                          .arg(fileNames(command.files), QString::fromLocal8Bit(error.what()))};
     }
 }
 
@@ -489,7 +528,7 @@ public:
             return;
         m_done = done;
         m_shown = true;
-        const QString line = CommandLine::tr("%1 of %2 fits done (%3 s)")
+        const QString line = CommandLine::tr("fits done: %1 of %2 (%3 s)")
                                  .arg(done)
                                  .arg(total)
                                  .arg(QString::number(seconds, 'f', 0));
@@ -591,6 +630,11 @@ void runFit(const FitCommand &command) {
 
 } // namespace
 
+QStringList commandOptionNames() {
+    return CommandLine(i18n::Translations(QStringLiteral("ombrevast-fit")).languageCodes())
+        .optionNames();
+}
+
 int runFitMain(int argc, char **argv) {
     const std::unique_ptr<QGuiApplication> app = makeApplication(argc, argv);
     const QStringList arguments = commandArguments(argc, argv);
@@ -609,6 +653,13 @@ int runFitMain(int argc, char **argv) {
     } catch (const Refusal &refusal) {
         std::fprintf(stderr, "%s: %s\n", kCommand, refusal.message.toLocal8Bit().constData());
         return refusal.status;
+    } catch (const std::exception &error) {
+        // Whatever else went wrong (no memory left, say) ends the command
+        // with its reason, never an abort.
+        const QString message =
+            CommandLine::tr("stopped: %1").arg(QString::fromLocal8Bit(error.what()));
+        std::fprintf(stderr, "%s: %s\n", kCommand, message.toLocal8Bit().constData());
+        return kUsageError;
     }
 }
 
