@@ -126,8 +126,11 @@ TEST(WaylandTimeline, DiscardedIsNotShown) {
 
 struct LateCase {
     const char *name;
-    // The commit's time after a refresh began, and when it was presented
-    // after that refresh, in refreshes.
+    // Whether a picture presented at refresh 0 went before, whose grid
+    // places this one; else it is the launch's first.
+    bool afterPicture;
+    // The commit's time and when it was presented, in refreshes after
+    // refresh 0 began.
     double commitAfter;
     double presentedAfter;
     std::uint64_t late;
@@ -135,42 +138,17 @@ struct LateCase {
 
 class LateFrames : public testing::TestWithParam<LateCase> {};
 
-// The launch's first picture, on a grid of refreshes at k * R that nothing
-// has shown yet: a commit during refresh 0 is first reachable at refresh 1.
+// On a grid of refreshes at k * R a commit during refresh k is first
+// reachable at refresh k + 1. The launch's first picture counts from its
+// commit; a later one on the previous picture's grid, whose stamps may stray
+// by a software timer's milliseconds either way.
 TEST_P(LateFrames, WholeRefreshesAfterTheFirstToBeginAfterTheCommit) {
     const double r = kRefresh;
     const std::int64_t base = 10'000'000'000;
     WaylandTimeline timeline;
     const LateCase &c = GetParam();
-    const WaylandOnset onset = timeline.add(presented(base + std::int64_t(c.commitAfter * r),
-                                                      base + std::int64_t(c.presentedAfter * r),
-                                                      kFeedbackHwCompletion, 0));
-    ASSERT_TRUE(onset.lateFrames);
-    EXPECT_EQ(*onset.lateFrames, c.late);
-}
-
-INSTANTIATE_TEST_SUITE_P(Grid, LateFrames,
-                         testing::Values(LateCase{"EarlyInTheRefreshOnTime", 0.05, 1.0, 0},
-                                         LateCase{"LateInTheRefreshOnTime", 0.95, 1.0, 0},
-                                         LateCase{"OneLate", 0.5, 2.0, 1},
-                                         LateCase{"JustMissedIsOneLate", 0.95, 2.0, 1},
-                                         LateCase{"ThreeLate", 0.2, 4.0, 3},
-                                         LateCase{"StampedEarlyOnTime", 0.05, 0.98, 0},
-                                         LateCase{"StampedEarlyOneLate", 0.05, 1.98, 1}),
-                         [](const testing::TestParamInfo<LateCase> &info) {
-                             return std::string(info.param.name);
-                         });
-
-class LateFramesOnTheGrid : public testing::TestWithParam<LateCase> {};
-
-// After a picture presented at refresh 0, the grid it gives places the
-// next: its stamps may stray by a software timer's milliseconds either way.
-TEST_P(LateFramesOnTheGrid, RoundedOnThePreviousPicturesGrid) {
-    const double r = kRefresh;
-    const std::int64_t base = 10'000'000'000;
-    WaylandTimeline timeline;
-    timeline.add(presented(base - 2 * kRefresh, base, kFeedbackHwCompletion, 0));
-    const LateCase &c = GetParam();
+    if (c.afterPicture)
+        timeline.add(presented(base - 2 * kRefresh, base, kFeedbackHwCompletion, 0));
     const WaylandOnset onset = timeline.add(presented(base + std::int64_t(c.commitAfter * r),
                                                       base + std::int64_t(c.presentedAfter * r),
                                                       kFeedbackHwCompletion, 0));
@@ -178,15 +156,21 @@ TEST_P(LateFramesOnTheGrid, RoundedOnThePreviousPicturesGrid) {
     EXPECT_EQ(*onset.lateFrames, c.late);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grid, LateFramesOnTheGrid,
-                         testing::Values(LateCase{"OnTime", 20.5, 21.0, 0},
-                                         LateCase{"OnTimeStampedLate", 20.05, 21.09, 0},
-                                         LateCase{"OnTimeStampedEarly", 20.3, 20.94, 0},
-                                         LateCase{"OneLateStampedLate", 20.95, 22.1, 1},
-                                         LateCase{"TwoLate", 20.2, 23.0, 2}),
-                         [](const testing::TestParamInfo<LateCase> &info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Grid, LateFrames,
+    testing::Values(LateCase{"FirstEarlyInTheRefreshOnTime", false, 0.05, 1.0, 0},
+                    LateCase{"FirstLateInTheRefreshOnTime", false, 0.95, 1.0, 0},
+                    LateCase{"FirstOneLate", false, 0.5, 2.0, 1},
+                    LateCase{"FirstJustMissedIsOneLate", false, 0.95, 2.0, 1},
+                    LateCase{"FirstThreeLate", false, 0.2, 4.0, 3},
+                    LateCase{"FirstStampedEarlyOnTime", false, 0.05, 0.98, 0},
+                    LateCase{"FirstStampedEarlyOneLate", false, 0.05, 1.98, 1},
+                    LateCase{"OnTime", true, 20.5, 21.0, 0},
+                    LateCase{"OnTimeStampedLate", true, 20.05, 21.09, 0},
+                    LateCase{"OnTimeStampedEarly", true, 20.3, 20.94, 0},
+                    LateCase{"OneLateStampedLate", true, 20.95, 22.1, 1},
+                    LateCase{"TwoLate", true, 20.2, 23.0, 2}),
+    [](const testing::TestParamInfo<LateCase> &info) { return std::string(info.param.name); });
 
 TEST(KeyTime, UnwrappedAgainstTheCompositorsClock) {
     const std::int64_t now = 7'000'123'456'789; // 7000 s
