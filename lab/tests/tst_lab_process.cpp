@@ -307,4 +307,4 @@ void LabProcessTest::recordsTheParticipantsLanguage() {
 }
 
 QTEST_GUILESS_MAIN(LabProcessTest)
-#include "tst_labprocess.moc"
+#include "tst_lab_process.moc"

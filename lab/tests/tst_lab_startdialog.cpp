@@ -368,4 +368,4 @@ void StartDialogTest::participantLanguageByKeys() {
 }
 
 QTEST_MAIN(StartDialogTest)
-#include "tst_startdialog.moc"
+#include "tst_lab_startdialog.moc"

@@ -113,4 +113,4 @@ void TimingInfoTest::wayland() {
 }
 
 QTEST_MAIN(TimingInfoTest)
-#include "tst_timinginfo.moc"
+#include "tst_lab_timinginfo.moc"

@@ -214,4 +214,4 @@ void LabWindowTest::aLaterLaunchAppends() {
 }
 
 QTEST_MAIN(LabWindowTest)
-#include "tst_labwindow.moc"
+#include "tst_lab_window.moc"
