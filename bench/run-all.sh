@@ -104,6 +104,10 @@ rows sh tools/with-xvfb.sh -s 3900x1100x24 -- "$b/keytopixels/bench_key_to_pixel
 # The refresh each presented picture appeared at, quiet and beside three
 # CPU-bound processes, on a server of its own.
 rows sh tools/with-xvfb.sh -s 1024x1024x24 -- "$b/present/bench_present_frames" "$frame_presses"
+# The same on Wayland: the lab edition on a headless mutter of its own, its
+# presses typed through mutter's RemoteDesktop (WAYLAND_FRAME_RUNS runs of 13).
+rows sh tools/with-mutter.sh -- bash bench/present/waylandframes.sh "$build/lab/ombrevast-lab" \
+    "${WAYLAND_FRAME_RUNS:-8}"
 # Google Benchmark programs of the other parts: one row per benchmark, and
 # one per figure that a program prints on its own ("what: value").
 for exe in "$b"/*/ombrevast_bench_*; do

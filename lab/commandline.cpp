@@ -69,6 +69,7 @@ private:
     void refuseRepeatsAndLanguages() const;
     LabOptions labOptions() const;
     ColourOptions colourOptions() const;
+    ScreenOptions screenOptions() const;
 
     const QString m_codes = languageCodes().join(QStringLiteral(", "));
     QCommandLineParser m_parser;
@@ -118,10 +119,23 @@ private:
         QStringLiteral("The colour around the picture, sRGB as six hexadecimal digits (default: "
                        "the desktop's)."),
         QStringLiteral("RRGGBB")};
+    const QCommandLineOption m_fullScreen{
+        QStringLiteral("fullscreen"),
+        CommandLine::tr("Fills the screen: the window's layout unchanged in the middle, the rest "
+                        "in the surround colour.")};
+    const QCommandLineOption m_screen{
+        QStringLiteral("screen"),
+        CommandLine::tr("The participant's screen, by the name --list-screens gives (on Wayland "
+                        "only with --fullscreen)."),
+        QStringLiteral("name")};
+    const QCommandLineOption m_listScreens{
+        QStringLiteral("list-screens"),
+        CommandLine::tr("Lists the screens by name, with their size and refresh rate, and exits.")};
     // Every option in the help's order.
-    const std::array<const QCommandLineOption *, 10> m_options{
-        &m_participant,    &m_session,       &m_folder,   &m_language, &m_participantLanguage,
-        &m_displayProfile, &m_colourManaged, &m_surround, &m_help,     &m_version};
+    const std::array<const QCommandLineOption *, 13> m_options{
+        &m_participant,    &m_session,       &m_folder,   &m_language,   &m_participantLanguage,
+        &m_displayProfile, &m_colourManaged, &m_surround, &m_fullScreen, &m_screen,
+        &m_listScreens,    &m_help,          &m_version};
 };
 
 Parser::Parser() {
@@ -158,8 +172,12 @@ CommandLine Parser::parse(const QStringList &arguments) {
     line.language = m_parser.value(m_language);
     line.options = labOptions();
     line.colour = colourOptions();
-    line.action =
-        m_parser.isSet(m_participant) ? CommandLine::Action::Record : CommandLine::Action::Ask;
+    line.screen = screenOptions();
+    if (m_parser.isSet(m_listScreens))
+        line.action = CommandLine::Action::ListScreens;
+    else
+        line.action =
+            m_parser.isSet(m_participant) ? CommandLine::Action::Record : CommandLine::Action::Ask;
     return line;
 }
 
@@ -232,6 +250,17 @@ ColourOptions Parser::colourOptions() const {
         colour.surround = QColor::fromRgb(*rgb);
     }
     return colour;
+}
+
+// Which screen is there is known only once the window system is (see
+// lab/screenchoice.h).
+ScreenOptions Parser::screenOptions() const {
+    ScreenOptions screen;
+    screen.fullScreen = m_parser.isSet(m_fullScreen);
+    screen.name = m_parser.value(m_screen);
+    if (m_parser.isSet(m_screen) && screen.name.isEmpty())
+        throw Refusal{CommandLine::tr("--screen: empty; give a name that --list-screens gives")};
+    return screen;
 }
 
 } // namespace

@@ -27,6 +27,12 @@ struct ColourOptions {
     std::optional<QColor> surround; // sRGB
 };
 
+// Where the window is shown.
+struct ScreenOptions {
+    bool fullScreen = false;
+    QString name; // empty: where the window system puts it
+};
+
 // What the command line asks for.
 struct CommandLine {
     Q_DECLARE_TR_FUNCTIONS(ombrevast::lab::CommandLine)
@@ -37,11 +43,13 @@ public:
         Ask,    // no participant: ask in the start dialog, with the rest filled in
         Help,   // print text to standard output, exit 0
         Version,
-        Error, // print text to standard error, exit 2
+        ListScreens, // print the screens once the window system is there, exit 0
+        Error,       // print text to standard error, exit 2
     };
     Action action = Action::Ask;
     LabOptions options;
     ColourOptions colour;
+    ScreenOptions screen;
     // --language: the experimenter's language, empty to follow the system.
     QString language;
     QString text;

@@ -8,6 +8,7 @@
 
 #include "present/presentnotifier.h"
 #include "ui/pictureview.h"
+#include "ui/waylandpictures.h"
 
 #include "record/columns.h"
 
@@ -16,6 +17,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace ombrevast::lab {
 
@@ -73,7 +76,9 @@ LabSession::LabSession(const LabOptions &options, const record::SidecarInfo &sid
           }))
     // Runs are numbered on from the record's last, so that a run number names
     // one run of the participant and session, across launches and crashes.
-    , m_run(m_recording.lastRun) {}
+    , m_run(m_recording.lastRun)
+    , m_expectDisplayLocked(sidecar.presentation && sidecar.presentation->wayland &&
+                            sidecar.presentation->wayland->displayLocked) {}
 
 LabSession::~LabSession() {
     close();
@@ -99,6 +104,7 @@ void LabSession::attach(ui::MainWindow &window) {
     // Ahead of the window's own key handling, which may end the step.
     QCoreApplication::instance()->installEventFilter(this);
     connect(window.stimulusView(), &ui::PictureView::presented, this, &LabSession::presented);
+    connect(window.stimulusView(), &ui::PictureView::fedBack, this, &LabSession::fedBack);
     setNotice(m_recording.recorder->status());
 }
 
@@ -135,6 +141,7 @@ void LabSession::stepEnded(const trial::StepEnd &step) {
     }
     if (serverClock())
         waiting.presentation = view->presentation();
+    waiting.waylandCommit = view->waylandCommit();
     waiting.deadline = arrived + kPresentationWait;
     m_waiting.push_back(std::move(waiting));
     writeReady(false);
@@ -158,8 +165,61 @@ void LabSession::presented(const present::Presentation &presentation) {
     writeReady(false);
 }
 
+void LabSession::fedBack(const present::WaylandFeedback &feedback) {
+    m_waylandOnsets[feedback.serial] = m_waylandTimeline.add(feedback);
+    while (m_waylandOnsets.size() > 64)
+        m_waylandOnsets.erase(m_waylandOnsets.begin());
+    if (m_expectDisplayLocked && !m_warnedUnlocked && m_waylandTimeline.presented() > 0 &&
+        !m_waylandTimeline.displayLocked()) {
+        m_warnedUnlocked = true;
+        std::fprintf(stderr, "ombrevast-lab: warning: %s\n",
+                     QCoreApplication::translate(
+                         "ombrevast::lab::Timing",
+                         "the compositor no longer says its times come from the display "
+                         "(feedback without vsync or hw_completion): later onsets are its own "
+                         "estimate")
+                         .toLocal8Bit()
+                         .constData());
+    }
+    writeReady(false);
+}
+
+bool LabSession::completeFromWayland(Waiting &waiting, bool force) const {
+    record::Row &row = waiting.row;
+    const auto found = m_waylandOnsets.find(*waiting.waylandCommit);
+    if (found == m_waylandOnsets.end()) {
+        if (!force && std::chrono::steady_clock::now() < waiting.deadline)
+            return false;
+        row.onset = waiting.ownOnset;
+        row.responseTime = waiting.ownResponseTime;
+        return true;
+    }
+    const present::WaylandOnset &onset = found->second;
+    row.onset.reset();
+    row.responseTime.reset();
+    if (!onset.shown)
+        return true;
+    const ui::WaylandPictures *pictures = m_window->stimulusView()->waylandPictures();
+    const present::ClockConversion clock(pictures ? pictures->clock() : CLOCK_MONOTONIC);
+    row.onset = std::chrono::nanoseconds(clock.toProgram(onset.presentedNs) -
+                                         steadyNanoseconds(m_launch.steady));
+    row.frame = onset.frame;
+    row.lateFrames = onset.lateFrames;
+    if (waiting.keyMs) {
+        if (const auto keyNs = present::keyTimeNs(static_cast<std::uint32_t>(*waiting.keyMs),
+                                                  clock.compositorNow()))
+            row.responseTime = std::chrono::nanoseconds(*keyNs - onset.presentedNs);
+        else if (waiting.ownOnset && waiting.ownResponseTime)
+            // The compositor's key times are not its presentation clock's.
+            row.responseTime = *waiting.ownOnset + *waiting.ownResponseTime - *row.onset;
+    }
+    return true;
+}
+
 bool LabSession::complete(Waiting &waiting, bool force) const {
     record::Row &row = waiting.row;
+    if (waiting.waylandCommit)
+        return completeFromWayland(waiting, force);
     if (!waiting.presentation) {
         row.onset = waiting.ownOnset;
         row.responseTime = waiting.ownResponseTime;

@@ -8,6 +8,7 @@
 #include "trial/stepobserver.h"
 
 #include "present/presentation.h"
+#include "present/waylandtiming.h"
 
 #include <QObject>
 
@@ -39,6 +40,12 @@ QString recordNotice(const ParticipantLanguage &language, const QString &path,
 // timestamp. A fast answer can end the step before the server has said when
 // the picture appeared, so such a row waits, in order, until the completion
 // arrives or kPresentationWait has passed; the window never waits for it.
+//
+// Where the stimulus view shows its pictures in a Wayland surface of their
+// own, the same holds for the compositor's presentation feedback: onset is
+// its presentation time, carried to this machine's monotonic clock, and the
+// response time runs to the key's compositor timestamp (see
+// present::WaylandTimeline for frames and late frames).
 class LabSession final : public QObject, public trial::StepObserver {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LabSession)
@@ -75,6 +82,8 @@ private:
     struct Waiting {
         record::Row row;
         std::optional<std::uint32_t> presentation;
+        // The Wayland commit that showed the picture.
+        std::optional<std::uint32_t> waylandCommit;
         // The key's server timestamp (milliseconds) for an answer.
         std::optional<std::uint64_t> keyMs;
         std::chrono::steady_clock::time_point deadline;
@@ -82,6 +91,8 @@ private:
         std::optional<std::chrono::nanoseconds> ownOnset, ownResponseTime;
     };
     void presented(const present::Presentation &presentation);
+    void fedBack(const present::WaylandFeedback &feedback);
+    bool completeFromWayland(Waiting &waiting, bool force) const;
     // Writes the waiting rows from the oldest while each can be completed;
     // `force` writes them all, with what is known.
     void writeReady(bool force);
@@ -101,6 +112,12 @@ private:
     std::deque<Waiting> m_waiting;
     // Recent completions by serial, until a row takes them.
     std::map<std::uint32_t, present::Presentation> m_presentations;
+    // The Wayland feedback of the launch and what each commit became.
+    present::WaylandTimeline m_waylandTimeline;
+    std::map<std::uint32_t, present::WaylandOnset> m_waylandOnsets;
+    // The sidecar said the compositor's times come from the display.
+    bool m_expectDisplayLocked = false;
+    bool m_warnedUnlocked = false;
 };
 
 } // namespace ombrevast::lab

@@ -1,6 +1,7 @@
 #include "lab/labstartup.h"
 
 #include "i18n/recordproblem.h"
+#include "lab/screenchoice.h"
 #include "lab/sidecarinfo.h"
 #include "lab/startdialog.h"
 #include "lab/timinginfo.h"
@@ -10,6 +11,7 @@
 #include "colour/rootwindowprofile.h"
 #include "record/recorderror.h"
 #include "ui/mainwindow.h"
+#include "ui/pictureview.h"
 #include "ui/xcbconnection.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QScreen>
 
 #include <algorithm>
 #include <csignal>
@@ -66,6 +69,7 @@ std::optional<int> answeredOnTheCommandLine(const CommandLine &line) {
         return 2;
     case CommandLine::Action::Record:
     case CommandLine::Action::Ask:
+    case CommandLine::Action::ListScreens:
         break;
     }
     return std::nullopt;
@@ -129,6 +133,8 @@ void LabStartup::readCommandLine(const QStringList &arguments) {
 // The display is known once the X server can be asked; the window is
 // built with the pictures as the display is to get them.
 std::optional<int> LabStartup::beforeWindow(stimuli::PictureSet &pictures) {
+    if (const std::optional<int> status = chooseScreen())
+        return status;
     if (!m_stored) {
         m_stored = pictures;
         findDisplay();
@@ -148,6 +154,37 @@ void LabStartup::findDisplay() {
     // A second of the server's refreshes, for the rate the sidecar gives.
     m_timing = present::measureScreenTiming(QGuiApplication::platformName().toStdString(),
                                             std::chrono::seconds(1));
+    // Under Wayland, a few changes in a small window of its own say what the
+    // compositor's presentation feedback is worth.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        m_wayland = ui::probeWaylandPresentation(8, std::chrono::seconds(5));
+}
+
+// --list-screens answered, and --screen found, once the window system is
+// there: the status to end with, or nothing to go on.
+std::optional<int> LabStartup::chooseScreen() {
+    if (m_line.action == CommandLine::Action::ListScreens) {
+        print(stdout, screenList());
+        return 0;
+    }
+    const QString problem = screenChoiceProblem(QGuiApplication::platformName(),
+                                                m_line.screen.fullScreen, m_line.screen.name);
+    if (!problem.isEmpty()) {
+        warn(problem);
+        return 2;
+    }
+    if (m_line.screen.name.isEmpty())
+        return std::nullopt;
+    m_screen = screenNamed(m_line.screen.name);
+    if (m_screen)
+        return std::nullopt;
+    QStringList names;
+    for (const QScreen *screen : QGuiApplication::screens())
+        names.append(screen->name());
+    warn(QCoreApplication::translate("ombrevast::lab::CommandLine",
+                                     "--screen: no screen is named '%1'; the screens are: %2")
+             .arg(m_line.screen.name, names.join(QStringLiteral(", "))));
+    return 2;
 }
 
 void LabStartup::afterApplication() {
@@ -157,9 +194,14 @@ void LabStartup::afterApplication() {
 
 std::optional<int> LabStartup::beforeShow(ui::MainWindow &window,
                                           const stimuli::PictureSet &pictures) {
+    // The screen chosen is the one the sidecar describes.
+    if (m_screen)
+        window.setScreen(m_screen);
     if (!m_session) {
         m_presentation =
-            presentationInfo(*m_timing, window.screen(), QGuiApplication::platformName());
+            presentationInfo(*m_timing, window.screen(), QGuiApplication::platformName(),
+                             m_wayland ? &*m_wayland : nullptr);
+        m_presentation->fullScreen = m_line.screen.fullScreen;
         if (const std::optional<int> status = openSession(window, pictures))
             return status;
         warnOfSession();
@@ -177,6 +219,8 @@ std::optional<int> LabStartup::beforeShow(ui::MainWindow &window,
         palette.setColor(QPalette::Window, m_surround.shown);
         window.setPalette(palette);
     }
+    window.stimulusView()->setShowOnWayland(m_presentation->method == "wp_presentation");
+    placeWindow(window, m_screen, m_line.screen.fullScreen);
     m_session->attach(window);
     return std::nullopt;
 }

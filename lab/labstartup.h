@@ -12,9 +12,11 @@
 #include "record/launchtime.h"
 #include "record/sidecar.h"
 #include "stimuli/pictureset.h"
+#include "ui/waylandpictures.h"
 
 #include <QImage>
 #include <QList>
+#include <QScreen>
 #include <QTranslator>
 
 #include <memory>
@@ -45,6 +47,7 @@ private:
     void readCommandLine(const QStringList &arguments);
     std::optional<int> readProfileFile();
     void findDisplay();
+    std::optional<int> chooseScreen();
     const QList<QImage> &managedPictures();
     QString tryToOpen(const LabOptions &options, record::SidecarInfo sidecar,
                       const QColor &desktopFace);
@@ -69,6 +72,10 @@ private:
     // The display's timing, measured once, and what the sidecar says of it.
     std::optional<present::ScreenTiming> m_timing;
     std::optional<record::PresentationInfo> m_presentation;
+    // The compositor's check at the launch, under Wayland.
+    std::optional<ui::WaylandProbe> m_wayland;
+    // The participant's screen, from --screen.
+    QScreen *m_screen = nullptr;
     std::optional<stimuli::PictureSet> m_stored;
     std::optional<QList<QImage>> m_managedPictures;
     Surround m_surround;

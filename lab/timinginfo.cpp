@@ -1,5 +1,8 @@
 #include "lab/timinginfo.h"
 
+#include "present/waylandtiming.h"
+#include "ui/waylandpictures.h"
+
 #include <QCoreApplication>
 #include <QScreen>
 #include <QSysInfo>
@@ -21,10 +24,28 @@ QString translated(const char *text) {
 // sidecar has it; the warning translates it); empty when they will be
 // presented.
 const char *paintedBecause(const present::ScreenTiming &timing, double scale,
-                           const QString &platformName) {
-    if (platformName == QLatin1String("wayland"))
-        return QT_TRANSLATE_NOOP("ombrevast::lab::Timing",
-                                 "the program runs on Wayland, which has no Present extension");
+                           const QString &platformName, const ui::WaylandProbe *wayland) {
+    if (platformName == QLatin1String("wayland")) {
+        if (!wayland)
+            return QT_TRANSLATE_NOOP("ombrevast::lab::Timing",
+                                     "the program runs on Wayland, which has no Present extension");
+        if (scale != 1.0)
+            return QT_TRANSLATE_NOOP("ombrevast::lab::Timing",
+                                     "the scale factor is not 1, so the pictures' own surface "
+                                     "would not be the size the window shows them at");
+        if (!wayland->ran)
+            return QT_TRANSLATE_NOOP("ombrevast::lab::Timing",
+                                     "the Wayland compositor would not take a surface of the "
+                                     "pictures' own");
+        if (!wayland->presentation)
+            return QT_TRANSLATE_NOOP("ombrevast::lab::Timing",
+                                     "the Wayland compositor does not offer wp_presentation");
+        if (wayland->presented == 0)
+            return QT_TRANSLATE_NOOP("ombrevast::lab::Timing",
+                                     "the Wayland compositor presented none of the changes of its "
+                                     "check at the launch");
+        return "";
+    }
     if (platformName != QLatin1String("xcb"))
         return QT_TRANSLATE_NOOP("ombrevast::lab::Timing",
                                  "the program does not run on an X server");
@@ -44,7 +65,8 @@ const char *paintedBecause(const present::ScreenTiming &timing, double scale,
 } // namespace
 
 record::PresentationInfo presentationInfo(const present::ScreenTiming &timing,
-                                          const QScreen *screen, const QString &platformName) {
+                                          const QScreen *screen, const QString &platformName,
+                                          const ui::WaylandProbe *wayland) {
     record::PresentationInfo info;
     QString kernel = QSysInfo::kernelType(); // "linux"
     if (!kernel.isEmpty())
@@ -54,14 +76,30 @@ record::PresentationInfo presentationInfo(const present::ScreenTiming &timing,
                                .toStdString();
     info.refreshRateHz = timing.refreshRateHz;
     if (screen) {
+        info.screenName = screen->name().toStdString();
         info.scaleFactor = screen->devicePixelRatio();
         info.resolutionWidth =
             static_cast<int>(std::lround(screen->geometry().width() * info.scaleFactor));
         info.resolutionHeight =
             static_cast<int>(std::lround(screen->geometry().height() * info.scaleFactor));
     }
-    info.paintedBecause = paintedBecause(timing, info.scaleFactor, platformName);
+    info.paintedBecause = paintedBecause(timing, info.scaleFactor, platformName, wayland);
     info.method = info.paintedBecause.empty() ? "present" : "painted";
+    if (wayland && platformName == QLatin1String("wayland") && info.paintedBecause.empty()) {
+        info.method = "wp_presentation";
+        record::WaylandPresentationInfo &out = info.wayland.emplace();
+        out.compositor = wayland->compositor;
+        out.clock = present::clockName(wayland->clock);
+        out.flagsSeen = present::feedbackFlagList(wayland->flagsSeen);
+        out.flagsAlways = present::feedbackFlagList(wayland->flagsAlways);
+        out.displayLocked = wayland->displayLocked;
+        if (wayland->refreshNs) {
+            out.refreshIntervalMs = *wayland->refreshNs / 1e6;
+            info.refreshRateHz = 1e9 / *wayland->refreshNs;
+        }
+        out.changesPresented = static_cast<int>(wayland->presented);
+        out.changesDiscarded = static_cast<int>(wayland->discarded);
+    }
     info.compositor = timing.facts.compositor;
     info.xwayland = timing.facts.xwayland;
     info.waylandPlatform = platformName == QLatin1String("wayland");
@@ -71,7 +109,14 @@ record::PresentationInfo presentationInfo(const present::ScreenTiming &timing,
 
 QStringList timingWarnings(const record::PresentationInfo &presentation) {
     QStringList warnings;
-    if (presentation.waylandPlatform)
+    if (presentation.wayland) {
+        if (!presentation.wayland->displayLocked)
+            warnings.append(QCoreApplication::translate(
+                "ombrevast::lab::Timing",
+                "the compositor does not say its times come from the display (not every "
+                "presentation feedback had vsync and hw_completion): onsets are its own "
+                "estimate, which a software timer can put a refresh or more off the screen's"));
+    } else if (presentation.waylandPlatform)
         warnings.append(QCoreApplication::translate(
             "ombrevast::lab::Timing",
             "the program runs on Wayland: the compositor decides when a picture "

@@ -141,7 +141,19 @@ constexpr std::string_view timingDescription =
     "RemoteDisplay: the X server's clock was not this machine's, so onsets and response times "
     "are the program's own. ScaleFactor: device pixels per pixel of the window; the pictures "
     "are presented by the server only at 1. The screen's refresh rate is measured from the X "
-    "server's notifications of its refreshes at the launch.";
+    "server's notifications of its refreshes at the launch. \"wp_presentation\" (Wayland): each "
+    "picture was a commit of a surface of the pictures' own with the compositor's "
+    "presentation-time feedback, and onset is the compositor's time of its presentation, "
+    "carried from PresentationClock to this machine's monotonic clock; response_time runs to "
+    "the key's compositor timestamp (whole milliseconds); frame is the display's retrace count "
+    "where the compositor says so (vsync), else counted in whole refreshes of its "
+    "RefreshIntervalMs from the previous picture's. WaylandCompositor names the compositor, "
+    "FeedbackFlagsSeen and FeedbackFlagsEvery the flags seen on any and on every change of a "
+    "check at the launch, and DisplayLocked whether every one had vsync and hw_completion "
+    "(times from the display itself rather than a software timer). ScreenName: the screen the "
+    "window opened on, as the window system names it (--screen chooses it); FullScreen: the "
+    "window filled it (--fullscreen), its layout unchanged in the middle and the rest in the "
+    "surround colour.";
 
 Json presentationOf(const PresentationInfo &presentation, const SidecarInfo &info) {
     Json out = Json::object();
@@ -166,6 +178,20 @@ Json timingOf(const PresentationInfo &presentation) {
     out["Wayland"] = presentation.waylandPlatform;
     out["RemoteDisplay"] = presentation.remoteDisplay;
     out["ScaleFactor"] = ratioNumber(presentation.scaleFactor);
+    if (!presentation.screenName.empty())
+        out["ScreenName"] = presentation.screenName;
+    out["FullScreen"] = presentation.fullScreen;
+    if (const auto &wayland = presentation.wayland) {
+        out["WaylandCompositor"] = wayland->compositor;
+        out["PresentationClock"] = wayland->clock;
+        out["FeedbackFlagsSeen"] = wayland->flagsSeen;
+        out["FeedbackFlagsEvery"] = wayland->flagsAlways;
+        out["DisplayLocked"] = wayland->displayLocked;
+        if (wayland->refreshIntervalMs)
+            out["RefreshIntervalMs"] = *wayland->refreshIntervalMs;
+        out["CheckedChanges"] = {{"Presented", wayland->changesPresented},
+                                 {"Discarded", wayland->changesDiscarded}};
+    }
     return out;
 }
 

@@ -44,13 +44,31 @@ struct DisplayColourInfo {
 };
 
 // How the pictures reached the screen at the launch that created the record.
+// What a Wayland compositor said of its presentation-time feedback, for the
+// pictures shown in a surface of their own.
+struct WaylandPresentationInfo {
+    std::string compositor; // its process's name, e.g. "mutter"; empty: unknown
+    std::string clock;      // e.g. "CLOCK_MONOTONIC"
+    // The feedback flags seen on any presented change, and those on every
+    // one, by their protocol names ("vsync", "hw_clock", ...).
+    std::vector<std::string> flagsSeen;
+    std::vector<std::string> flagsAlways;
+    // Every presented change had vsync and hw_completion.
+    bool displayLocked = false;
+    std::optional<double> refreshIntervalMs; // the compositor's `refresh`
+    int changesPresented = 0;                // of the check at the launch
+    int changesDiscarded = 0;
+};
+
 struct PresentationInfo {
     std::string operatingSystem; // e.g. "Linux 6.1.0-18-amd64 (Debian GNU/Linux 12 (bookworm))"
     std::optional<double> refreshRateHz; // measured from the X server's notifications
     int resolutionWidth = 0;             // device pixels
     int resolutionHeight = 0;
-    // "present" (the X Present extension, at the next refresh), or "painted"
-    // (by the program into its window), with the reason when painted.
+    // "present" (the X Present extension, at the next refresh),
+    // "wp_presentation" (a Wayland surface of the pictures' own, with the
+    // compositor's feedback), or "painted" (by the program into its
+    // window), with the reason when painted.
     std::string method;
     std::string paintedBecause;
     bool compositor = false;      // a compositing manager owned the screen
@@ -58,6 +76,9 @@ struct PresentationInfo {
     bool waylandPlatform = false; // the program ran on Wayland itself
     bool remoteDisplay = false;   // the X server's clock is not this machine's
     double scaleFactor = 1.0;
+    std::optional<WaylandPresentationInfo> wayland; // with "wp_presentation"
+    std::string screenName;  // the screen the window opened on, as the system names it
+    bool fullScreen = false; // --fullscreen
 };
 
 // What the sidecar says about the launch that created the record.

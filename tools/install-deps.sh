@@ -21,6 +21,7 @@ qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
 poppler-utils icc-profiles-free python3-pil nodejs npm locales
 qt6-wayland mutter dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-glib-2.0 gir1.2-atspi-2.0
 pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+libwayland-dev wayland-protocols qt6-base-private-dev
 python3 universal-ctags
 "
 

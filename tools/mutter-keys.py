@@ -35,6 +35,12 @@ the new keyboard's keymap. So every session begins with a tap of Shift (a
 press and a release), which types nothing; the program under test must take
 a lone Shift as nothing.
 
+With --stamps FILE, each key press is written to FILE as a line "CODE
+BEFORE_NS AFTER_NS": its Linux key code and CLOCK_MONOTONIC nanoseconds
+just before the press was sent and once mutter had answered it, between
+which mutter stamps the key (its virtual keyboard takes the time of the
+request), for a test to set the key times a program recorded beside.
+
 Exits 0 when everything was typed, 1 with a message when mutter refused an
 action or the window never came, 2 on a wrong argument. Every key and button
 it pressed is released before it exits, even when it fails half-way.
@@ -179,6 +185,7 @@ class RemoteDesktop:
         self.path = None
         self.keys_down = set()
         self.button_down = False
+        self.stamps = None
 
     def call(self, method, arguments=None, path=None, interface=SESSION):
         try:
@@ -201,9 +208,13 @@ class RemoteDesktop:
             time.sleep(WARM_UP_PAUSE)
 
     def send(self, method, arguments):
+        before = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
         self.call(method, arguments)
+        after = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
         if method == "NotifyKeyboardKeycode":
             code, down = arguments.unpack()
+            if down and self.stamps is not None and self.path is not None:
+                print(code, before, after, file=self.stamps, flush=True)
             (self.keys_down.add if down else self.keys_down.discard)(code)
         elif method == "NotifyPointerButton":
             self.button_down = arguments.unpack()[1]
@@ -227,6 +238,7 @@ def main():
     parser.add_argument("--window", help="wait until a window whose name matches this is active")
     parser.add_argument("--timeout", type=float, default=30.0)
     parser.add_argument("--gap", type=int, default=40, help="milliseconds between two actions")
+    parser.add_argument("--stamps", help="write each key press's clock readings to this file")
     parser.add_argument("actions", nargs="+", metavar="ACTION")
     arguments = parser.parse_args()
     try:
@@ -250,6 +262,8 @@ def main():
                 desktop.warm_up()
             if pattern is not None:
                 wait_for_focus(pattern, arguments.timeout)
+            if arguments.stamps is not None:
+                desktop.stamps = open(arguments.stamps, "w", encoding="ascii")
             for index, calls in enumerate(plan):
                 if index:
                     time.sleep(arguments.gap / 1000)

@@ -1,6 +1,7 @@
 #include "ui/pictureview.h"
 
 #include "ui/serverpictures.h"
+#include "ui/waylandpictures.h"
 #include "ui/xcbconnection.h"
 
 #include "present/presenter.h"
@@ -26,7 +27,13 @@ void PictureView::setPicture(const QImage &picture) {
     m_picture = picture;
     m_paintedAt.reset();
     m_presentation.reset();
+    m_waylandCommit.reset();
     updateOpaque();
+    if (showOnWayland()) {
+        m_waylandCommit = m_wayland->lastCommit();
+        m_paintedAt = std::chrono::steady_clock::now();
+        return;
+    }
     if (showFromServer()) {
         m_presentation = m_server->lastPresentation();
         // The server has the request; it copies the picture in the order
@@ -70,9 +77,43 @@ bool PictureView::showFromServer() {
     return false;
 }
 
+// Like the server's copy, only a picture that covers the view exactly.
+bool PictureView::showOnWayland() {
+    if (!m_wayland)
+        return false;
+    const bool exact = testAttribute(Qt::WA_OpaquePaintEvent) && devicePixelRatio() == 1.0;
+    if (exact && m_wayland->show(m_picture))
+        return true;
+    if (m_wayland->shown()) {
+        m_wayland->hide();
+        update();
+    }
+    return false;
+}
+
+void PictureView::startWayland(const QList<QImage> &pictures) {
+    std::string fault;
+    m_wayland = WaylandPictures::create(this, fault);
+    if (!m_wayland)
+        return;
+    for (const QImage &picture : pictures) {
+        if (!m_wayland->add(picture)) {
+            // A picture of another size: painting stays the only path.
+            m_wayland.reset();
+            return;
+        }
+    }
+    connect(m_wayland.get(), &WaylandPictures::fedBack, this, &PictureView::fedBack);
+}
+
 void PictureView::startServerUpload() {
     // Taken once: further paints before this turn find nothing to start.
     const QList<QImage> pictures = std::exchange(m_toKeepOnServer, {});
+    if (m_onWayland && QGuiApplication::platformName() == QLatin1String("wayland")) {
+        if (!pictures.isEmpty() && devicePixelRatio() == 1.0)
+            startWayland(pictures);
+        return;
+    }
     xcb_connection_t *connection = xcbConnection();
     if (!connection || pictures.isEmpty() || devicePixelRatio() != 1.0)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "present/presentation.h"
+#include "present/waylandtiming.h"
 
 #include <QImage>
 #include <QList>
@@ -17,6 +18,7 @@ class PresentNotifier;
 namespace ombrevast::ui {
 
 class ServerPictures;
+class WaylandPictures;
 
 // The stimulus view (object name ImageV): shows one picture at its top-left
 // corner, unscaled. Taking a
@@ -31,6 +33,11 @@ class ServerPictures;
 // picture is painted and sent. Where the X server has the Present extension,
 // that copy is a presentation at the display's next refresh, so the picture
 // appears whole; presented() tells when it did, by the server's clock.
+//
+// Under Wayland, when asked (setShowOnWayland()), the same pictures go into
+// shared-memory buffers of a surface of their own above the view once it
+// first appears (see WaylandPictures), each change a commit whose
+// presentation feedback fedBack() passes on.
 class PictureView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PictureView)
@@ -47,6 +54,13 @@ public:
     void keepOnServer(const QList<QImage> &pictures);
     // Whether every picture told of is on the X server now.
     bool keptOnServer() const;
+    // Shows the kept pictures in a Wayland surface of their own, where Qt
+    // runs on Wayland; off unless asked.
+    void setShowOnWayland(bool on) { m_onWayland = on; }
+    // The Wayland surface of the pictures, once they are in it.
+    const WaylandPictures *waylandPictures() const { return m_wayland.get(); }
+    // The commit that shows the picture now set in the Wayland surface.
+    std::optional<std::uint32_t> waylandCommit() const { return m_waylandCommit; }
     // Whether the picture on the screen is the X server's copy.
     bool shownFromServer() const;
     // Whether kept pictures are shown through the Present extension.
@@ -68,6 +82,8 @@ signals:
     void presented(const ombrevast::present::Presentation &presentation);
     // The Present connection is ready (presenter() is no longer null).
     void presenterReady();
+    // What the compositor said of a commit of the Wayland surface.
+    void fedBack(const ombrevast::present::WaylandFeedback &feedback);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -80,6 +96,8 @@ private:
     void startServerUpload();
     void uploadNextPicture();
     void startPresenting();
+    bool showOnWayland();
+    void startWayland(const QList<QImage> &pictures);
 
     QImage m_picture;
     QList<QImage> m_toKeepOnServer;
@@ -87,6 +105,9 @@ private:
     std::unique_ptr<present::PresentNotifier> m_notifier;
     std::unique_ptr<ServerPictures> m_server;
     std::optional<std::uint32_t> m_presentation;
+    bool m_onWayland = false;
+    std::unique_ptr<WaylandPictures> m_wayland;
+    std::optional<std::uint32_t> m_waylandCommit;
     std::optional<std::chrono::steady_clock::time_point> m_paintedAt;
 };
 

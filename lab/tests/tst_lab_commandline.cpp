@@ -1,4 +1,5 @@
 #include "lab/commandline.h"
+#include "lab/screenchoice.h"
 
 #include <QDir>
 #include <QTest>
@@ -17,6 +18,7 @@ private slots:
     void languages_data();
     void languages();
     void defaultFolderIsUnderDocuments();
+    void screenOptions();
     void colourOptions_data();
     void colourOptions();
 };
@@ -64,6 +66,39 @@ void CommandLineTest::parses_data() {
                                            << CommandLine::Action::Help << "--participant <label>";
     QTest::newRow("version") << QStringList{"--version"} << CommandLine::Action::Version
                              << "ombrevast-lab 1.2.3";
+    QTest::newRow("help names the screen options")
+        << QStringList{"--help"} << CommandLine::Action::Help << "--screen <name>";
+    QTest::newRow("list screens") << QStringList{"--list-screens"}
+                                  << CommandLine::Action::ListScreens << "";
+    QTest::newRow("list screens wins over a participant")
+        << QStringList{"--participant", "1", "--list-screens"} << CommandLine::Action::ListScreens
+        << "";
+    QTest::newRow("empty screen") << QStringList{"--participant", "1", "--screen="}
+                                  << CommandLine::Action::Error << "--screen: empty";
+    QTest::newRow("screen given twice")
+        << QStringList{"--screen", "A", "--screen", "B"} << CommandLine::Action::Error
+        << "--screen is given more than once";
+    QTest::newRow("fullscreen takes no value")
+        << QStringList{"--fullscreen=yes"} << CommandLine::Action::Error
+        << "Unexpected value after '--fullscreen'";
+}
+
+// --fullscreen and --screen as given; which screens there are is known only
+// once the window system is (see screenchoice.h).
+void CommandLineTest::screenOptions() {
+    const CommandLine line =
+        parseCommandLine({"--participant", "1", "--fullscreen", "--screen", "HDMI-A-1"});
+    QCOMPARE(line.action, CommandLine::Action::Record);
+    QVERIFY(line.screen.fullScreen);
+    QCOMPARE(line.screen.name, QStringLiteral("HDMI-A-1"));
+    const CommandLine plain = parseCommandLine({"--participant", "1"});
+    QVERIFY(!plain.screen.fullScreen);
+    QVERIFY(plain.screen.name.isEmpty());
+    // Wayland lets no program place its window: --screen needs --fullscreen there.
+    QVERIFY(!ombrevast::lab::screenChoiceProblem("wayland", false, "Meta-0").isEmpty());
+    QVERIFY(ombrevast::lab::screenChoiceProblem("wayland", true, "Meta-0").isEmpty());
+    QVERIFY(ombrevast::lab::screenChoiceProblem("xcb", false, "Meta-0").isEmpty());
+    QVERIFY(ombrevast::lab::screenChoiceProblem("wayland", false, "").isEmpty());
 }
 
 void CommandLineTest::parses() {
@@ -83,6 +118,8 @@ void CommandLineTest::parses() {
             QCOMPARE(line.options.folder, parts[2]);
         return;
     }
+    if (action == CommandLine::Action::ListScreens)
+        return;
     QVERIFY2(line.text.contains(expected), qPrintable(line.text));
     if (action == CommandLine::Action::Error)
         QVERIFY(line.text.endsWith(u'\n'));

@@ -160,6 +160,30 @@ asks for the labels.
                           ombrevast-lab-fit(1))</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fills the screen: the window&apos;s layout unchanged in the middle, the rest in the surround colour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The participant&apos;s screen, by the name --list-screens gives (on Wayland only with --fullscreen).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists the screens by name, with their size and refresh rate, and exits.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--screen: empty; give a name that --list-screens gives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--screen: no screen is named &apos;%1&apos;; the screens are: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--screen needs --fullscreen on Wayland, where a program cannot place its window</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::LabSession</name>
@@ -354,6 +378,30 @@ asks for the labels.
     </message>
     <message>
         <source>the X server&apos;s clock is not this machine&apos;s (a remote display?): onsets and response times are the program&apos;s own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the compositor no longer says its times come from the display (feedback without vsync or hw_completion): later onsets are its own estimate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the scale factor is not 1, so the pictures&apos; own surface would not be the size the window shows them at</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the Wayland compositor would not take a surface of the pictures&apos; own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the Wayland compositor does not offer wp_presentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the Wayland compositor presented none of the changes of its check at the launch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the compositor does not say its times come from the display (not every presentation feedback had vsync and hw_completion): onsets are its own estimate, which a software timer can put a refresh or more off the screen&apos;s</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

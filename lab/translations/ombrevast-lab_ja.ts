@@ -167,6 +167,30 @@ colourconstancy_beh.tsv とその .json サイドカーがあります。--parti
   ombrevast-lab fit ...   記録に心理測定関数を当てはめます（ombrevast-lab-fit(1)
                           を参照）</translation>
     </message>
+    <message>
+        <source>Fills the screen: the window&apos;s layout unchanged in the middle, the rest in the surround colour.</source>
+        <translation>画面全体に表示します。ウィンドウの配置はそのまま中央に置き、残りは周囲の色です。</translation>
+    </message>
+    <message>
+        <source>The participant&apos;s screen, by the name --list-screens gives (on Wayland only with --fullscreen).</source>
+        <translation>参加者の画面。--list-screens が示す名前で指定します（Wayland では --fullscreen とともにだけ）。</translation>
+    </message>
+    <message>
+        <source>Lists the screens by name, with their size and refresh rate, and exits.</source>
+        <translation>画面を名前、大きさ、書き換えの頻度とともに一覧にして終わります。</translation>
+    </message>
+    <message>
+        <source>--screen: empty; give a name that --list-screens gives</source>
+        <translation>--screen: 空です。--list-screens が示す名前を指定してください</translation>
+    </message>
+    <message>
+        <source>--screen: no screen is named &apos;%1&apos;; the screens are: %2</source>
+        <translation>--screen: 「%1」という名前の画面はありません。画面は次のとおりです: %2</translation>
+    </message>
+    <message>
+        <source>--screen needs --fullscreen on Wayland, where a program cannot place its window</source>
+        <translation>Wayland ではプログラムがウィンドウの位置を決められないので、--screen には --fullscreen が必要です</translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::LabSession</name>
@@ -362,6 +386,30 @@ colourconstancy_beh.tsv とその .json サイドカーがあります。--parti
     <message>
         <source>the X server&apos;s clock is not this machine&apos;s (a remote display?): onsets and response times are the program&apos;s own</source>
         <translation>X サーバーの時計がこのコンピューターの時計ではありません（リモートディスプレイ？）。onset と反応時間はプログラム自身の計測です</translation>
+    </message>
+    <message>
+        <source>the compositor no longer says its times come from the display (feedback without vsync or hw_completion): later onsets are its own estimate</source>
+        <translation>コンポジタは時刻が画面から来たとはもう言っていません（vsync または hw_completion のない知らせ）。これ以後の onset はコンポジタ自身の見積もりです</translation>
+    </message>
+    <message>
+        <source>the scale factor is not 1, so the pictures&apos; own surface would not be the size the window shows them at</source>
+        <translation>拡大率が 1 でないので、画像専用の面はウィンドウが画像を表示する大きさになりません</translation>
+    </message>
+    <message>
+        <source>the Wayland compositor would not take a surface of the pictures&apos; own</source>
+        <translation>Wayland のコンポジタが画像専用の面を受け付けませんでした</translation>
+    </message>
+    <message>
+        <source>the Wayland compositor does not offer wp_presentation</source>
+        <translation>Wayland のコンポジタに wp_presentation がありません</translation>
+    </message>
+    <message>
+        <source>the Wayland compositor presented none of the changes of its check at the launch</source>
+        <translation>Wayland のコンポジタは起動時の確認で画像の変化を一度も表示しませんでした</translation>
+    </message>
+    <message>
+        <source>the compositor does not say its times come from the display (not every presentation feedback had vsync and hw_completion): onsets are its own estimate, which a software timer can put a refresh or more off the screen&apos;s</source>
+        <translation>コンポジタは時刻が画面から来たとは言っていません（表示の知らせのすべてに vsync と hw_completion があったわけではありません）。onset はコンポジタ自身の見積もりで、ソフトウェアのタイマーでは画面の時刻から 1 書き換え以上ずれることがあります</translation>
     </message>
 </context>
 <context>
