@@ -1,11 +1,12 @@
 // Ombrevast, lab edition: the experiment of ombrevast, every answer recorded.
 // It starts as the plain program does (app/startup.h), with a hook that reads
 // the command line first and opens the record before the window shows.
-#include "i18n/recordproblem.h"
+#include "i18n/recordmessage.h"
 #include "lab/commandline.h"
 #include "lab/displaycolours.h"
 #include "lab/labsession.h"
 #include "lab/language.h"
+#include "lab/screenfit.h"
 #include "lab/sidecarinfo.h"
 #include "lab/startdialog.h"
 #include "lab/timinginfo.h"
@@ -187,9 +188,12 @@ public:
                 return status;
             for (const QString &warning : lab::timingWarnings(*m_presentation))
                 print(stderr, QStringLiteral("ombrevast-lab: warning: %1\n").arg(warning));
-            if (const std::string &notice = m_session->recording().notice; !notice.empty())
-                print(stderr,
-                      QStringLiteral("ombrevast-lab: %1\n").arg(QString::fromStdString(notice)));
+            if (const QString warning = lab::windowFitWarning(window); !warning.isEmpty()) {
+                print(stderr, QStringLiteral("ombrevast-lab: warning: %1\n").arg(warning));
+                m_session->addStartNotice(warning);
+            }
+            for (const record::Message &notice : m_session->recording().notices)
+                print(stderr, QStringLiteral("ombrevast-lab: %1\n").arg(i18n::messageText(notice)));
             // The dialog's choice wants the other pictures: a window with those.
             if (m_line.options.colourManaged != m_builtManaged) {
                 m_buildAgain = true;
@@ -197,7 +201,9 @@ public:
             }
         }
         if (!m_line.options.colourManaged)
-            if (const QString warning = lab::farFromSrgbWarning(*m_display); !warning.isEmpty())
+            if (const QString warning =
+                    lab::farFromSrgbWarning(*m_display, QStringLiteral("--colour-managed"));
+                !warning.isEmpty())
                 print(stderr, QStringLiteral("ombrevast-lab: %1\n").arg(warning));
         if (m_surround.stated) {
             QPalette palette = window.palette();
@@ -239,19 +245,27 @@ private:
         return *m_managedPictures;
     }
 
-    // Opens the record, or says why it cannot be: empty when it is open.
-    QString tryToOpen(const lab::LabOptions &options, record::SidecarInfo sidecar,
-                      const QColor &desktopFace) {
+    // What the sidecar says of a launch with these options.
+    record::SidecarInfo sidecarWith(const lab::LabOptions &options, record::SidecarInfo sidecar,
+                                    const QColor &desktopFace) {
         m_surround = lab::surroundFor(m_line.colour.surround, desktopFace,
                                       options.colourManaged ? &*m_transform : nullptr);
         const QList<QImage> stored = m_stored->all();
         sidecar.display =
             lab::displayColourInfo(*m_display, options.colourManaged, stored,
                                    options.colourManaged ? managedPictures() : stored, m_surround);
+        return sidecar;
+    }
+
+    // Opens the record, or says why it cannot be, in the experimenter's
+    // language: empty when it is open.
+    QString tryToOpen(const lab::LabOptions &options, record::SidecarInfo sidecar,
+                      const QColor &desktopFace) {
+        sidecar = sidecarWith(options, std::move(sidecar), desktopFace);
         try {
             m_session = std::make_unique<lab::LabSession>(options, sidecar, m_launch);
         } catch (const record::RecordError &error) {
-            return QString::fromUtf8(error.what());
+            return i18n::messageText(error.message());
         }
         m_line.options = options;
         return {};
@@ -267,27 +281,38 @@ private:
                 sidecarFor(window, pictures, m_participant->code(), *m_presentation);
             if (const QString problem = tryToOpen(m_line.options, sidecar, desktopFace);
                 !problem.isEmpty()) {
-                print(stderr,
-                      QStringLiteral("ombrevast-lab: %1\n").arg(i18n::recordProblemText(problem)));
+                print(stderr, QStringLiteral("ombrevast-lab: %1\n").arg(problem));
                 return 2;
             }
             return std::nullopt;
         }
         // The participant's language chosen in the dialog shows in the window
         // before the sidecar reads the instructions from it.
-        lab::StartDialog dialog(m_line.options, [&](const lab::LabOptions &options) {
-            if (options.participantLanguage != m_participant->code()) {
-                m_participant =
-                    std::make_unique<lab::ParticipantLanguage>(options.participantLanguage);
+        auto speak = [&](const QString &code) {
+            if (code != m_participant->code()) {
+                m_participant = std::make_unique<lab::ParticipantLanguage>(code);
                 window.setParticipantTexts(m_participant->texts());
             }
+        };
+        lab::StartDialog dialog(m_line.options, [&](const lab::LabOptions &options) {
+            speak(options.participantLanguage);
             return tryToOpen(options,
                              sidecarFor(window, pictures, m_participant->code(), *m_presentation),
                              desktopFace);
         });
-        dialog.setDisplayWarnings(QString::fromStdString(m_display->warning()),
-                                  lab::farFromSrgbWarning(*m_display));
+        // Before the record opens: what would differ from its earlier launches.
+        dialog.setConditionsCheck([&](const lab::LabOptions &options) {
+            speak(options.participantLanguage);
+            const record::SidecarInfo sidecar = sidecarWith(
+                options, sidecarFor(window, pictures, m_participant->code(), *m_presentation),
+                desktopFace);
+            return lab::conditionsChanged(options, sidecar, m_launch);
+        });
+        dialog.setDisplayWarnings(
+            QString::fromStdString(m_display->warning()),
+            lab::farFromSrgbWarning(*m_display, dialog.colourManagedControl()));
         dialog.setTimingWarnings(lab::timingWarnings(*m_presentation));
+        dialog.setScreenWarning(lab::windowFitWarning(window));
         if (dialog.exec() != QDialog::Accepted)
             return 0;
         return std::nullopt;

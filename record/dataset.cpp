@@ -23,16 +23,6 @@ bool exists(const std::string &path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string readAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw RecordError(systemMessage("cannot read", path, errno));
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw RecordError(systemMessage("cannot read", path, errno));
-    return text;
-}
-
 std::string descriptionJson(const DatasetProgram &program) {
     Json generatedBy = Json::object();
     generatedBy["Name"] = program.name;
@@ -133,7 +123,7 @@ std::vector<std::string> writeDatasetFiles(const std::string &root, const Datase
         if (!exists(ignorePath)) {
             create(".bidsignore", ignorePattern + "\n");
         } else {
-            std::string ignore = readAll(ignorePath);
+            std::string ignore = readWholeFile(ignorePath);
             if (!hasLine(ignore, ignorePattern)) {
                 if (!ignore.empty() && ignore.back() != '\n')
                     ignore += '\n';

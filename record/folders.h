@@ -31,6 +31,10 @@ private:
 // `folder` + "/" + `name`, without doubling a slash.
 std::string joinPath(const std::string &folder, const std::string &name);
 
+// The bytes of a file of the records folder; throws RecordError naming the
+// file and the reason.
+std::string readWholeFile(const std::string &path);
+
 // Writes a whole file of the records folder with the program's atomic writer;
 // throws RecordError naming the file and the reason.
 void writeWholeFile(const std::string &folder, const std::string &name, std::string_view content);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "record/launchtime.h"
+#include "record/message.h"
 #include "record/recorder.h"
 #include "record/sidecar.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ombrevast::record {
 
@@ -26,9 +28,9 @@ struct Recording {
     RecordFile::Found found = RecordFile::Found::Created;
     // The highest run already in the record: the launch goes on from the next.
     int lastRun = 0;
-    // Empty, or what the start found and repaired, for the experimenter, a
-    // line for each thing.
-    std::string notice;
+    // What the start found and repaired, and what differs from the
+    // record's earlier launches, for the experimenter.
+    std::vector<Message> notices;
 };
 
 // Checks the labels, makes the record's folder in the dataset if missing
@@ -42,5 +44,12 @@ struct Recording {
 // notice.
 Recording openRecording(const RecordingSetup &setup, const Launch &launch,
                         Recorder::Listener listener = {});
+
+// What a launch with `setup` would have other than the described earlier
+// launches of its record (the notice openRecording gives then), naming the
+// fields of Launches that differ; empty when nothing differs, or there is no
+// record or sidecar to compare with yet. Reads only: for the start dialog to
+// say before the record opens.
+Message conditionsChanged(const RecordingSetup &setup, const Launch &launch);
 
 } // namespace ombrevast::record

@@ -10,7 +10,7 @@
 #include "fit/plot/fitplot.h"
 #include "fit/plot/reportpdf.h"
 #include "i18n/languages.h"
-#include "i18n/recordproblem.h"
+#include "i18n/recordmessage.h"
 #include "record/folders.h"
 #include "record/recorderror.h"
 
@@ -24,7 +24,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -412,7 +414,8 @@ FitInput readInputs(const QStringList &arguments, const RecordFilter &filter) {
             }
             std::ifstream in(file.toLocal8Bit().constData(), std::ios::binary);
             if (!in)
-                throw InputError(name, 0, Message::of("cannot be opened"));
+                throw InputError(name, 0,
+                                 Message::of("cannot be opened: %1", {std::strerror(errno)}));
             readFitInput(in, name, filter, input);
         }
     } catch (const InputError &error) {
@@ -468,7 +471,7 @@ void writeOutput(const QString &path, std::string_view content) {
         record::writeWholeFile(QFile::encodeName(info.absolutePath()).toStdString(),
                                QFile::encodeName(info.fileName()).toStdString(), content);
     } catch (const record::RecordError &error) {
-        throw Refusal{i18n::recordProblemText(QString::fromLocal8Bit(error.what())), kOutputError};
+        throw Refusal{i18n::messageText(error.message()), kOutputError};
     }
 }
 

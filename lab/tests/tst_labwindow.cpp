@@ -72,6 +72,8 @@ private slots:
     void typedRunsGiveTheRightRowsInTheRightColumns();
     void aWriteFailureTurnsTheNoticeAndRecovers();
     void aLaterLaunchAppends();
+    void aHeldKeyAnswersOnce_data();
+    void aHeldKeyAnswersOnce();
 };
 
 void LabWindowTest::typedRunsGiveTheRightRowsInTheRightColumns() {
@@ -211,6 +213,60 @@ void LabWindowTest::aLaterLaunchAppends() {
                           "2026-12-16T11:00:00.000+09:00", "2026-12-16T11:00:00.000+09:00"}));
     // The second launch's run is numbered on from the first's.
     QCOMPARE((QStringList{file[1][3], file[3][3], file[4][4]}), (QStringList{"1", "2", "2"}));
+}
+
+// A held key in the lab edition answers, steps and records once, however its
+// repeats come: marked by Qt, as presses without a release between (X11's
+// detectable auto-repeat), or as marked release and press pairs; a key
+// pressed again after its release counts again.
+void LabWindowTest::aHeldKeyAnswersOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    // Each a press (p), a repeat marked by Qt (r), a press again without a
+    // release (P), a marked release (u), or a release (R).
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("responses");
+
+    QTest::newRow("held N, repeats marked") << int(Qt::Key_N) << "n"
+                                            << "prrrrR" << 2 << "N";
+    QTest::newRow("held N, presses without release") << int(Qt::Key_N) << "n"
+                                                     << "pPPPR" << 2 << "N";
+    QTest::newRow("held N, marked release and press pairs") << int(Qt::Key_N) << "n"
+                                                            << "purururR" << 2 << "N";
+    QTest::newRow("held Y, then pressed again") << int(Qt::Key_Y) << "y"
+                                                << "prrRprR" << 3 << "YY";
+    QTest::newRow("held Enter on the start button passes one level") << int(Qt::Key_Return) << "\r"
+                                                                     << "prrrrR" << 2 << "n/a";
+}
+
+void LabWindowTest::aHeldKeyAnswersOnce() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, events);
+    QFETCH(int, step);
+    QFETCH(QString, responses);
+    QTemporaryDir folder;
+    QString path;
+    {
+        LabRun lab(folder.path(), record::Launch::now());
+        path = QString::fromStdString(lab.session.recording().tsvPath);
+        QVERIFY(lab.painted());
+        lab.fixture.key(Qt::Key_Return); // starts the run
+        QCOMPARE(lab.fixture.step(), 1);
+        const auto k = Qt::Key(key);
+        for (QChar e : events) {
+            const bool press = e == u'p' || e == u'P' || e == u'r';
+            const bool marked = e == u'r' || e == u'u';
+            QTest::simulateEvent(lab.fixture.window(), press, k, Qt::NoModifier, text, marked);
+        }
+        QCOMPARE(lab.fixture.step(), step);
+    }
+    const QList<QStringList> file = rows(path);
+    QString recorded;
+    for (qsizetype i = 1; i < file.size(); ++i)
+        recorded += file[i][7];
+    QCOMPARE(recorded, responses);
 }
 
 QTEST_MAIN(LabWindowTest)

@@ -17,7 +17,8 @@ WriteError writeError(const char *what, const std::filesystem::path &path, int e
     // strerror_r's GNU form may return a static string instead of filling the buffer.
     char buffer[256] = {};
     return WriteError(std::string(what) + ' ' + path.string() + ": " +
-                      ::strerror_r(errnum, buffer, sizeof buffer));
+                          ::strerror_r(errnum, buffer, sizeof buffer),
+                      std::strcmp(what, "cannot write") != 0, errnum);
 }
 
 int writeAll(int fd, std::string_view content) {

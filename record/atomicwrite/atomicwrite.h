@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 // The one way this program's code and its build tools write a whole file.
@@ -14,7 +15,19 @@ namespace ombrevast::files {
 // or, once the file is in place, "cannot flush the folder of <path>: <reason>".
 class WriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    WriteError(const std::string &what, bool folderFlush, int errnum)
+        : std::runtime_error(what)
+        , m_folderFlush(folderFlush)
+        , m_errnum(errnum) {}
+
+    // Whether the file was in place and only its folder's flush failed.
+    bool folderFlush() const { return m_folderFlush; }
+    // The system's reason.
+    int errnum() const { return m_errnum; }
+
+private:
+    bool m_folderFlush;
+    int m_errnum;
 };
 
 // Writes `content` to `path` so that the file is either absent or old, or
