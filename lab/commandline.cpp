@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace ombrevast::lab {
 
@@ -38,15 +40,205 @@ QString labelProblem(const QString &option, const QString &label) {
         record::labelProblem(option.toStdString(), {utf8.constData(), std::size_t(utf8.size())}));
 }
 
+// Why the command line is refused: the text for standard error.
+struct Refusal {
+    QString message;
+};
+
 CommandLine failure(const QString &text) {
     CommandLine line;
     line.action = CommandLine::Action::Error;
-    line.text = QStringLiteral("ombrevast-lab: %1\n%2\n")
-                    .arg(text, CommandLine::tr("Try 'ombrevast-lab --help' for more information."));
+    line.text = diagnosticLine(text + u'\n' +
+                               CommandLine::tr("Try 'ombrevast-lab --help' for more information."));
     return line;
 }
 
+// The program's options, and what a parse of them asks for: the shape of
+// the fit command's (fit/cli/fitcommand.cpp), each option a member and each
+// step of the reading a function that throws Refusal at the first fault.
+class Parser {
+public:
+    Parser();
+
+    // Throws Refusal.
+    CommandLine parse(const QStringList &arguments);
+    QStringList optionNames() const;
+
+private:
+    std::optional<CommandLine> helpOrVersion() const;
+    void refuseRepeatsAndLanguages() const;
+    LabOptions labOptions() const;
+    ColourOptions colourOptions() const;
+
+    const QString m_codes = languageCodes().join(QStringLiteral(", "));
+    QCommandLineParser m_parser;
+    // The values' names stay ASCII, so that the help's columns line up in
+    // every language.
+    const QCommandLineOption m_participant{
+        QStringLiteral("participant"),
+        CommandLine::tr("The participant label: ASCII letters and digits only."),
+        QStringLiteral("label")};
+    const QCommandLineOption m_session{
+        QStringLiteral("session"),
+        CommandLine::tr("The session label (optional): ASCII letters and digits only."),
+        QStringLiteral("label")};
+    const QCommandLineOption m_folder{
+        QStringLiteral("output-dir"),
+        CommandLine::tr("The folder for the records, made if missing (default: %1).")
+            .arg(defaultRecordsFolder()),
+        QStringLiteral("folder")};
+    const QCommandLineOption m_language{
+        QStringLiteral("language"),
+        CommandLine::tr(
+            "The language of this program's messages and dialog (%1; default: the system's "
+            "locale, else English).")
+            .arg(m_codes),
+        QStringLiteral("code")};
+    const QCommandLineOption m_participantLanguage{
+        QStringLiteral("participant-language"),
+        CommandLine::tr(
+            "The language of the participant's instructions and buttons (%1; default: ja), "
+            "recorded in the sidecar.")
+            .arg(m_codes),
+        QStringLiteral("code")};
+    const QCommandLineOption m_help{{QStringLiteral("h"), QStringLiteral("help")},
+                                    CommandLine::tr("Shows this help and exits.")};
+    const QCommandLineOption m_version{{QStringLiteral("v"), QStringLiteral("version")},
+                                       CommandLine::tr("Shows the program's version and exits.")};
+    const QCommandLineOption m_displayProfile{
+        QStringLiteral("display-profile"),
+        QStringLiteral("The display's ICC profile (default: the X server's, or sRGB if it has "
+                       "none)."),
+        QStringLiteral("file")};
+    const QCommandLineOption m_colourManaged{
+        QStringLiteral("colour-managed"),
+        QStringLiteral("Transforms the pictures from sRGB to the display's profile.")};
+    const QCommandLineOption m_surround{
+        QStringLiteral("surround"),
+        QStringLiteral("The colour around the picture, sRGB as six hexadecimal digits (default: "
+                       "the desktop's)."),
+        QStringLiteral("RRGGBB")};
+    // Every option in the help's order.
+    const std::array<const QCommandLineOption *, 10> m_options{
+        &m_participant,    &m_session,       &m_folder,   &m_language, &m_participantLanguage,
+        &m_displayProfile, &m_colourManaged, &m_surround, &m_help,     &m_version};
+};
+
+Parser::Parser() {
+    m_parser.setApplicationDescription(CommandLine::tr(
+        "Ombrevast, lab edition: the colour-constancy experiment of ombrevast, with every answer\n"
+        "recorded. The records folder is a BIDS dataset; each participant and session has a\n"
+        "record sub-<participant>/[ses-<session>/]beh/sub-<participant>[_ses-<session>]_task-\n"
+        "colourconstancy_beh.tsv with its .json sidecar. Without --participant a start dialog\n"
+        "asks for the labels.\n"
+        "\n"
+        "  ombrevast-lab fit ...   fits the psychometric function to records (see\n"
+        "                          ombrevast-lab-fit(1))"));
+    for (const QCommandLineOption *option : m_options)
+        m_parser.addOption(*option);
+}
+
+QStringList Parser::optionNames() const {
+    QStringList names;
+    for (const QCommandLineOption *option : m_options)
+        names += option->names();
+    return names;
+}
+
+CommandLine Parser::parse(const QStringList &arguments) {
+    if (!m_parser.parse(QStringList{QStringLiteral("ombrevast-lab")} + arguments))
+        throw Refusal{m_parser.errorText()};
+    if (std::optional<CommandLine> answered = helpOrVersion())
+        return std::move(*answered);
+    if (!m_parser.positionalArguments().isEmpty())
+        throw Refusal{CommandLine::tr("unexpected argument '%1'")
+                          .arg(m_parser.positionalArguments().front())};
+    refuseRepeatsAndLanguages();
+    CommandLine line;
+    line.language = m_parser.value(m_language);
+    line.options = labOptions();
+    line.colour = colourOptions();
+    line.action =
+        m_parser.isSet(m_participant) ? CommandLine::Action::Record : CommandLine::Action::Ask;
+    return line;
+}
+
+// Help and the version win over every fault but the parser's own.
+std::optional<CommandLine> Parser::helpOrVersion() const {
+    CommandLine line;
+    if (m_parser.isSet(m_help)) {
+        line.action = CommandLine::Action::Help;
+        // Without an application object the parser cannot know the program's name.
+        line.text = m_parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                QStringLiteral("ombrevast-lab"));
+        return line;
+    }
+    if (m_parser.isSet(m_version)) {
+        line.action = CommandLine::Action::Version;
+        line.text =
+            QStringLiteral("ombrevast-lab %1\n").arg(QCoreApplication::applicationVersion());
+        return line;
+    }
+    return std::nullopt;
+}
+
+void Parser::refuseRepeatsAndLanguages() const {
+    for (const QCommandLineOption *option : m_options)
+        if (!option->valueName().isEmpty() && m_parser.values(*option).size() > 1)
+            throw Refusal{
+                CommandLine::tr("--%1 is given more than once").arg(option->names().front())};
+    for (const QCommandLineOption *option : {&m_language, &m_participantLanguage})
+        if (m_parser.isSet(*option) && !languageCodes().contains(m_parser.value(*option)))
+            throw Refusal{
+                CommandLine::tr("--%1: '%2' is not a language of this program; give one of %3")
+                    .arg(option->names().front(), m_parser.value(*option), m_codes)};
+}
+
+// Who is recorded and where: the labels checked, the folder made absolute.
+LabOptions Parser::labOptions() const {
+    LabOptions options;
+    if (m_parser.isSet(m_participantLanguage))
+        options.participantLanguage = m_parser.value(m_participantLanguage);
+    options.participant = m_parser.value(m_participant);
+    options.session = m_parser.value(m_session);
+    options.folder = m_parser.isSet(m_folder) ? m_parser.value(m_folder) : defaultRecordsFolder();
+    if (!options.folder.isEmpty())
+        options.folder = QDir::cleanPath(QDir::current().absoluteFilePath(options.folder));
+    for (const auto &[option, label] :
+         {std::pair{&m_participant, options.participant}, std::pair{&m_session, options.session}})
+        if (m_parser.isSet(*option))
+            if (const QString problem =
+                    labelProblem(QStringLiteral("--") + option->names().front(), label);
+                !problem.isEmpty())
+                throw Refusal{problem};
+    if (options.folder.isEmpty())
+        throw Refusal{CommandLine::tr("--output-dir: empty; give a folder")};
+    options.colourManaged = m_parser.isSet(m_colourManaged);
+    return options;
+}
+
+ColourOptions Parser::colourOptions() const {
+    ColourOptions colour;
+    colour.displayProfile = m_parser.value(m_displayProfile);
+    if (m_parser.isSet(m_displayProfile) && colour.displayProfile.isEmpty())
+        throw Refusal{QStringLiteral("--display-profile: empty; give a profile file")};
+    if (m_parser.isSet(m_surround)) {
+        const QByteArray hex = m_parser.value(m_surround).toUtf8();
+        const auto rgb = colour::parseRgbHex({hex.constData(), std::size_t(hex.size())});
+        if (!rgb)
+            throw Refusal{QStringLiteral("--surround: '%1' is not a colour; give six "
+                                         "hexadecimal digits RRGGBB, such as 808080")
+                              .arg(m_parser.value(m_surround))};
+        colour.surround = QColor::fromRgb(*rgb);
+    }
+    return colour;
+}
+
 } // namespace
+
+QString diagnosticLine(const QString &text) {
+    return QStringLiteral("ombrevast-lab: %1\n").arg(text);
+}
 
 QString defaultRecordsFolder() {
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -60,134 +252,15 @@ QString requestedLanguage(const QStringList &arguments) {
 }
 
 CommandLine parseCommandLine(const QStringList &arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(CommandLine::tr(
-        "Ombrevast, lab edition: the colour-constancy experiment of ombrevast, with every answer\n"
-        "recorded. The records folder is a BIDS dataset; each participant and session has a\n"
-        "record sub-<participant>/[ses-<session>/]beh/sub-<participant>[_ses-<session>]_task-\n"
-        "colourconstancy_beh.tsv with its .json sidecar. Without --participant a start dialog\n"
-        "asks for the labels.\n"
-        "\n"
-        "  ombrevast-lab fit ...   fits the psychometric function to records (see\n"
-        "                          ombrevast-lab-fit(1))"));
-    const QString codes = languageCodes().join(QStringLiteral(", "));
-    // The values' names stay ASCII, so that the help's columns line up in
-    // every language.
-    const QCommandLineOption participant(
-        QStringLiteral("participant"),
-        CommandLine::tr("The participant label: ASCII letters and digits only."),
-        QStringLiteral("label"));
-    const QCommandLineOption session(
-        QStringLiteral("session"),
-        CommandLine::tr("The session label (optional): ASCII letters and digits only."),
-        QStringLiteral("label"));
-    const QCommandLineOption folder(
-        QStringLiteral("output-dir"),
-        CommandLine::tr("The folder for the records, made if missing (default: %1).")
-            .arg(defaultRecordsFolder()),
-        QStringLiteral("folder"));
-    const QCommandLineOption language(
-        QStringLiteral("language"),
-        CommandLine::tr(
-            "The language of this program's messages and dialog (%1; default: the system's "
-            "locale, else English).")
-            .arg(codes),
-        QStringLiteral("code"));
-    const QCommandLineOption participantLanguage(
-        QStringLiteral("participant-language"),
-        CommandLine::tr(
-            "The language of the participant's instructions and buttons (%1; default: ja), "
-            "recorded in the sidecar.")
-            .arg(codes),
-        QStringLiteral("code"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  CommandLine::tr("Shows this help and exits."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     CommandLine::tr("Shows the program's version and exits."));
-    const QCommandLineOption displayProfile(
-        QStringLiteral("display-profile"),
-        QStringLiteral("The display's ICC profile (default: the X server's, or sRGB if it has "
-                       "none)."),
-        QStringLiteral("file"));
-    const QCommandLineOption colourManaged(
-        QStringLiteral("colour-managed"),
-        QStringLiteral("Transforms the pictures from sRGB to the display's profile."));
-    const QCommandLineOption surround(
-        QStringLiteral("surround"),
-        QStringLiteral("The colour around the picture, sRGB as six hexadecimal digits (default: "
-                       "the desktop's)."),
-        QStringLiteral("RRGGBB"));
-    parser.addOptions({participant, session, folder, language, participantLanguage, displayProfile,
-                       colourManaged, surround, help, version});
+    try {
+        return Parser().parse(arguments);
+    } catch (const Refusal &refusal) {
+        return failure(refusal.message);
+    }
+}
 
-    if (!parser.parse(QStringList{QStringLiteral("ombrevast-lab")} + arguments))
-        return failure(parser.errorText());
-    CommandLine line;
-    if (parser.isSet(help)) {
-        line.action = CommandLine::Action::Help;
-        // Without an application object the parser cannot know the program's name.
-        line.text = parser.helpText().replace(QStringLiteral("<executable_name>"),
-                                              QStringLiteral("ombrevast-lab"));
-        return line;
-    }
-    if (parser.isSet(version)) {
-        line.action = CommandLine::Action::Version;
-        line.text =
-            QStringLiteral("ombrevast-lab %1\n").arg(QCoreApplication::applicationVersion());
-        return line;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return failure(
-            CommandLine::tr("unexpected argument '%1'").arg(parser.positionalArguments().front()));
-    for (const QCommandLineOption *option : {&participant, &session, &folder, &language,
-                                             &participantLanguage, &displayProfile, &surround})
-        if (parser.values(*option).size() > 1)
-            return failure(
-                CommandLine::tr("--%1 is given more than once").arg(option->names().front()));
-    for (const QCommandLineOption *option : {&language, &participantLanguage})
-        if (parser.isSet(*option) && !languageCodes().contains(parser.value(*option)))
-            return failure(
-                CommandLine::tr("--%1: '%2' is not a language of this program; give one of %3")
-                    .arg(option->names().front(), parser.value(*option), codes));
-    line.language = parser.value(language);
-    if (parser.isSet(participantLanguage))
-        line.options.participantLanguage = parser.value(participantLanguage);
-
-    line.options.participant = parser.value(participant);
-    line.options.session = parser.value(session);
-    line.options.folder = parser.isSet(folder) ? parser.value(folder) : defaultRecordsFolder();
-    if (!line.options.folder.isEmpty())
-        line.options.folder =
-            QDir::cleanPath(QDir::current().absoluteFilePath(line.options.folder));
-    if (parser.isSet(participant)) {
-        if (const QString problem =
-                labelProblem(QStringLiteral("--participant"), line.options.participant);
-            !problem.isEmpty())
-            return failure(problem);
-    }
-    if (parser.isSet(session)) {
-        if (const QString problem = labelProblem(QStringLiteral("--session"), line.options.session);
-            !problem.isEmpty())
-            return failure(problem);
-    }
-    if (line.options.folder.isEmpty())
-        return failure(CommandLine::tr("--output-dir: empty; give a folder"));
-    line.options.colourManaged = parser.isSet(colourManaged);
-    line.colour.displayProfile = parser.value(displayProfile);
-    if (parser.isSet(displayProfile) && line.colour.displayProfile.isEmpty())
-        return failure(QStringLiteral("--display-profile: empty; give a profile file"));
-    if (parser.isSet(surround)) {
-        const QByteArray hex = parser.value(surround).toUtf8();
-        const auto rgb = colour::parseRgbHex({hex.constData(), std::size_t(hex.size())});
-        if (!rgb)
-            return failure(QStringLiteral("--surround: '%1' is not a colour; give six "
-                                          "hexadecimal digits RRGGBB, such as 808080")
-                               .arg(parser.value(surround)));
-        line.colour.surround = QColor::fromRgb(*rgb);
-    }
-    line.action =
-        parser.isSet(participant) ? CommandLine::Action::Record : CommandLine::Action::Ask;
-    return line;
+QStringList commandLineOptionNames() {
+    return Parser().optionNames();
 }
 
 } // namespace ombrevast::lab

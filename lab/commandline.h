@@ -58,6 +58,12 @@ QString defaultRecordsFolder();
 // are in the installed translation's language.
 CommandLine parseCommandLine(const QStringList &arguments);
 
+// Every name of every option, long and short, as the help lists them.
+QStringList commandLineOptionNames();
+
+// A line for standard error: the program's name, the text, a line break.
+QString diagnosticLine(const QString &text);
+
 // The value of --language among the arguments, as given (empty without it),
 // so that the translation is chosen before the arguments are read.
 QString requestedLanguage(const QStringList &arguments);

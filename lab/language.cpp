@@ -49,6 +49,10 @@ QString systemLanguage() {
     return labTranslations().systemLanguage();
 }
 
+QString chosenLanguage(const QString &requested) {
+    return labTranslations().chosenLanguage(requested);
+}
+
 QString translated(const QTranslator *translator, const char *context, const char *source) {
     if (translator)
         if (QString text = translator->translate(context, source); !text.isEmpty())

@@ -28,6 +28,10 @@ std::unique_ptr<QTranslator> translatorFor(const QString &code);
 // languages that has a translation, else English.
 QString systemLanguage();
 
+// --language's code when it names a language of the program, else the
+// system's (systemLanguage()).
+QString chosenLanguage(const QString &requested);
+
 // A text of `context` in the language of `translator` (nullptr: the source).
 QString translated(const QTranslator *translator, const char *context, const char *source);
 
@@ -42,6 +46,10 @@ public:
 
     QString code() const { return m_code; }
     const trial::ParticipantTexts &texts() const { return m_texts; }
+    // --language's code when it names a language of the program, else the
+    // system's (systemLanguage()).
+    QString chosenLanguage(const QString &requested);
+
     // A text of `context` in this language.
     QString text(const char *context, const char *source) const;
     // nullptr for English.

@@ -73,6 +73,16 @@ QString breakable(const QString &text) {
     return out;
 }
 
+// A red message that wraps, as plain text.
+QLabel *warningLabel(const QString &name, QWidget *parent) {
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: #b00000"));
+    return label;
+}
+
 } // namespace
 
 QString labelProblemText(const QString &field, const QString &label) {
@@ -97,11 +107,30 @@ QString labelProblemText(const QString &field, const QString &label) {
     return {};
 }
 
+// The controls are made in the order the Tab key visits them.
 StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *parent)
     : QDialog(parent)
     , m_starter(std::move(starter)) {
     setWindowTitle(tr("Ombrevast lab edition: recording settings"));
+    QFormLayout *form = makeForm(initial);
+    auto *hint =
+        new QLabel(tr("Enter the labels in ASCII letters and digits only (e.g. 01, P7)."), this);
+    makeProblemLabel();
+    m_displayWarning = warningLabel(QStringLiteral("displayWarning"), this);
+    m_displayWarning->setVisible(false);
+    QDialogButtonBox *buttons = makeButtons();
 
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(hint);
+    layout->addWidget(m_displayWarning);
+    layout->addWidget(m_problem);
+    layout->addWidget(buttons);
+    m_participant->setFocus(Qt::OtherFocusReason);
+}
+
+// The fields, each as the experimenter last gave it.
+QFormLayout *StartDialog::makeForm(const LabOptions &initial) {
     m_participant = new QLineEdit(initial.participant, this);
     m_participant->setObjectName(QStringLiteral("participant"));
     m_session = new QLineEdit(initial.session, this);
@@ -133,17 +162,14 @@ StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *pa
     form->addRow(tr("Records folder"), folderRow);
     form->addRow(tr("Participant's language"), m_participantLanguage);
     form->addRow(tr("Colour management"), m_colourManaged);
+    return form;
+}
 
-    auto *hint =
-        new QLabel(tr("Enter the labels in ASCII letters and digits only (e.g. 01, P7)."), this);
-    m_problem = new QLabel(this);
-    m_problem->setObjectName(QStringLiteral("problem"));
-    m_problem->setWordWrap(true);
-    m_problem->setTextFormat(Qt::PlainText);
-    m_problem->setStyleSheet(QStringLiteral("color: #b00000"));
-    // The dialog's width comes from its fields; a message wraps within it
-    // instead of widening it, and its room is kept while there is none, so
-    // that the fields do not move when one appears.
+// The dialog's width comes from its fields; a message wraps within it
+// instead of widening it, and its room is kept while there is none, so
+// that the fields do not move when one appears.
+void StartDialog::makeProblemLabel() {
+    m_problem = warningLabel(QStringLiteral("problem"), this);
     m_problem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_problem->setMinimumHeight(3 * m_problem->fontMetrics().lineSpacing());
     m_problem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -151,28 +177,16 @@ StartDialog::StartDialog(const LabOptions &initial, Starter starter, QWidget *pa
     keepRoom.setRetainSizeWhenHidden(true);
     m_problem->setSizePolicy(keepRoom);
     m_problem->setVisible(false);
+}
 
-    m_displayWarning = new QLabel(this);
-    m_displayWarning->setObjectName(QStringLiteral("displayWarning"));
-    m_displayWarning->setWordWrap(true);
-    m_displayWarning->setTextFormat(Qt::PlainText);
-    m_displayWarning->setStyleSheet(QStringLiteral("color: #b00000"));
-    m_displayWarning->setVisible(false);
-
+QDialogButtonBox *StartDialog::makeButtons() {
     auto *buttons = new QDialogButtonBox(this);
     m_start = buttons->addButton(tr("Start"), QDialogButtonBox::AcceptRole);
     m_start->setDefault(true);
     buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &StartDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &StartDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(hint);
-    layout->addWidget(m_displayWarning);
-    layout->addWidget(m_problem);
-    layout->addWidget(buttons);
-    m_participant->setFocus(Qt::OtherFocusReason);
+    return buttons;
 }
 
 LabOptions StartDialog::options() const {

@@ -10,6 +10,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialogButtonBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +62,9 @@ public:
     void accept() override;
 
 private:
+    QFormLayout *makeForm(const LabOptions &initial);
+    void makeProblemLabel();
+    QDialogButtonBox *makeButtons();
     void showProblem(const QString &problem, QLineEdit *field);
     void chooseFolder();
     void showDisplayWarnings();

@@ -46,11 +46,10 @@ constexpr int kOutputError = 1;
 const char *const kCommand = "ombrevast-lab fit";
 
 // Qt's own words in the help and the parser's errors, translated with the rest.
-[[maybe_unused]] constexpr std::array<const char *, 9> parserTexts{
+[[maybe_unused]] constexpr std::array<const char *, 8> parserTexts{
     QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
     QT_TRANSLATE_NOOP("QCommandLineParser", "Arguments:"),
     QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help on commandline options."),
-    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help including Qt specific options."),
     QT_TRANSLATE_NOOP("QCommandLineParser", "Displays version information."),
     QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
     QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
@@ -145,6 +144,8 @@ public:
     // The command to run, or nothing when the help or the version was asked
     // for (and printed). Throws Refusal at the first fault.
     std::optional<FitCommand> parse(const QStringList &arguments);
+    // Every name of every option, long and short, as the help lists them.
+    QStringList optionNames() const;
 
 private:
     FitOptions fitOptions() const;
@@ -157,8 +158,14 @@ private:
     const FitOptions m_defaults;
     const QStringList m_languages;
     QCommandLineParser m_parser;
-    const QCommandLineOption m_help = m_parser.addHelpOption();
-    const QCommandLineOption m_version = m_parser.addVersionOption();
+    // Qt's own help option would bring --help-all, for Qt's options, which
+    // the command neither has nor answers; these two say what Qt's say.
+    const QCommandLineOption m_help{
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("QCommandLineParser", "Displays help on commandline options.")};
+    const QCommandLineOption m_version{
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("QCommandLineParser", "Displays version information.")};
     const QCommandLineOption m_sigmoid{
         QStringLiteral("sigmoid"),
         tr("The curve: norm (cumulative Gaussian, the default), logistic, or weibull "
@@ -217,6 +224,11 @@ private:
         QStringLiteral("seed"),
         tr("Seed of those simulations (the same seed gives the same p value)."),
         QStringLiteral("number"), QString::number(m_defaults.seed)};
+    // Every option in the help's order.
+    const std::array<const QCommandLineOption *, 16> m_options{
+        &m_help,        &m_version, &m_sigmoid,     &m_json,    &m_plot,   &m_by,
+        &m_table,       &m_report,  &m_participant, &m_session, &m_launch, &m_run,
+        &m_simulations, &m_seed,    &m_threads,     &m_language};
 };
 
 CommandLine::CommandLine(QStringList languages)
@@ -230,8 +242,8 @@ CommandLine::CommandLine(QStringList languages)
            "every *_beh.tsv in it and its subfolders) or a summary table with the columns\n"
            "level, yes and n (tab-, semicolon- or comma-separated); - reads standard input.\n"
            "All files are pooled by level, or split into fits with --by."));
-    m_parser.addOptions({m_sigmoid, m_json, m_plot, m_by, m_table, m_report, m_participant,
-                         m_session, m_launch, m_run, m_simulations, m_seed, m_threads, m_language});
+    for (const QCommandLineOption *option : m_options)
+        m_parser.addOption(*option);
     m_parser.addPositionalArgument(QStringLiteral("FILE"),
                                    tr("Lab records, dataset folders or summary tables."),
                                    QStringLiteral("FILE..."));
@@ -276,6 +288,13 @@ std::optional<FitCommand> CommandLine::parse(const QStringList &arguments) {
         throw Refusal{tr("--threads: '%1' is not a whole number of 0 or more")
                           .arg(m_parser.value(m_threads))};
     return command;
+}
+
+QStringList CommandLine::optionNames() const {
+    QStringList names;
+    for (const QCommandLineOption *option : m_options)
+        names += option->names();
+    return names;
 }
 
 FitOptions CommandLine::fitOptions() const {
@@ -593,6 +612,11 @@ void runFit(const FitCommand &command) {
 }
 
 } // namespace
+
+QStringList commandOptionNames() {
+    return CommandLine(i18n::Translations(QStringLiteral("ombrevast-fit")).languageCodes())
+        .optionNames();
+}
 
 int runFitMain(int argc, char **argv) {
     const std::unique_ptr<QGuiApplication> app = makeApplication(argc, argv);

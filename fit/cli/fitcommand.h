@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QStringList>
+
 namespace ombrevast::fit {
+
+// Every name of every option of the command, long and short, as its help
+// lists them.
+QStringList commandOptionNames();
 
 // `ombrevast-lab fit [options] FILE...`: argv[0] is the program, argv[1] is
 // "fit". Creates its own application object unless one exists (on the

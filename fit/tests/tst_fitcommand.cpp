@@ -601,6 +601,10 @@ void TestFitCommand::refusals_data() {
         << QByteArray(kSummary) << 1 << QStringLiteral("/nonexistent/t.tsv");
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << QByteArray() << 0
                           << QString();
+    // Qt's help option brings it, and the command answered it as a fit of no file.
+    QTest::newRow("--help-all, which the help does not offer")
+        << QStringList{QStringLiteral("--help-all")} << QByteArray() << 2
+        << QStringLiteral("Unknown option 'help-all'");
 }
 
 void TestFitCommand::refusals() {

@@ -163,10 +163,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Displays help including Qt specific options.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Displays version information.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -163,10 +163,6 @@
         <translation>コマンドラインオプションのヘルプを表示します。</translation>
     </message>
     <message>
-        <source>Displays help including Qt specific options.</source>
-        <translation>Qt 固有のオプションも含めたヘルプを表示します。</translation>
-    </message>
-    <message>
         <source>Displays version information.</source>
         <translation>バージョン情報を表示します。</translation>
     </message>
