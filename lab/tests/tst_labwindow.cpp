@@ -74,6 +74,7 @@ private slots:
     void aLaterLaunchAppends();
     void aHeldKeyAnswersOnce_data();
     void aHeldKeyAnswersOnce();
+    void whatTheStartFoundIsShownUntilTheFirstAnswer();
 };
 
 void LabWindowTest::typedRunsGiveTheRightRowsInTheRightColumns() {
@@ -267,6 +268,40 @@ void LabWindowTest::aHeldKeyAnswersOnce() {
     for (qsizetype i = 1; i < file.size(); ++i)
         recorded += file[i][7];
     QCOMPARE(recorded, responses);
+}
+
+// A record a power cut left with an unfinished last line: the next launch
+// moves it to the fragments file and says so in the notice under the grid,
+// in the warning colour, until the first answer; then the notice names the
+// record as usual.
+void LabWindowTest::whatTheStartFoundIsShownUntilTheFirstAnswer() {
+    QTemporaryDir folder;
+    QString path;
+    {
+        LabRun lab(folder.path(), launchAt("2026-12-16T10:00:00.000+09:00"));
+        path = QString::fromStdString(lab.session.recording().tsvPath);
+        QVERIFY(lab.painted());
+        lab.type('y');
+        lab.type('y');
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("sub-P7\t2\t2026-12-16T10:00:00.000+09:00\t1\t2\t3");
+    file.close();
+
+    LabRun lab(folder.path(), launchAt("2026-12-16T11:00:00.000+09:00"));
+    QLabel *notice = lab.window().saveNotice();
+    const QColor normal = lab.window().palette().color(QPalette::WindowText);
+    QVERIFY2(notice->toolTip().contains(path + QStringLiteral(" ended in an unfinished line")),
+             qPrintable(notice->toolTip()));
+    QVERIFY(notice->toolTip().contains(path.chopped(4) + QStringLiteral("_fragments.txt")));
+    QVERIFY(notice->palette().color(QPalette::WindowText) != normal);
+    QVERIFY(lab.painted());
+    lab.type('y'); // starts the run: no answer yet
+    QVERIFY(notice->toolTip().contains(u"unfinished line"));
+    lab.type('n');
+    QCOMPARE(lab.notice(), QStringLiteral(u"自動保存: ") + path);
+    QCOMPARE(notice->palette().color(QPalette::WindowText), normal);
 }
 
 QTEST_MAIN(LabWindowTest)
