@@ -224,10 +224,7 @@ QString recordNotice(const ParticipantLanguage &language, const QString &path,
                   QT_TRANSLATE_NOOP("ombrevast::lab::LabSession", "Saved automatically: %1"))
             .arg(path);
     // The file is named in the normal notice; the reason is what matters here.
-    const QString problem = QString::fromStdString(status.problem);
-    QString reason = problem;
-    if (const qsizetype at = reason.indexOf(path + QStringLiteral(": ")); at >= 0)
-        reason = reason.mid(at + path.size() + 2);
+    const QString reason = i18n::reasonText(status.problem, language.translator());
     return language
         .text(noticeContext,
               QT_TRANSLATE_NOOP("ombrevast::lab::LabSession",

@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <fstream>
+#include "files/beneath.h"
+
+#include <fcntl.h>
 #include <iterator>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ombrevast::record {
@@ -18,9 +18,18 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool exists(const std::string &path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+constexpr const char *readmeNames[] = {"README", "README.md", "README.rst", "README.txt"};
+
+bool exists(int folder, const std::string &name) {
+    return files::entryAt(folder, name) != files::Entry::Missing;
+}
+
+std::string readAll(int folder, const std::string &name, const std::string &shown) {
+    try {
+        return files::readFileAt(folder, name, shown);
+    } catch (const files::FileError &error) {
+        throwRecordError(error);
+    }
 }
 
 std::string descriptionJson(const DatasetProgram &program) {
@@ -84,58 +93,100 @@ bool hasLine(std::string_view text, std::string_view line) {
 
 } // namespace
 
-RecordPlace recordPlace(const std::string &root, const std::string &participant,
+RecordPlace recordPlace(int root, const std::string &rootPath, const std::string &participant,
                         const std::string &session) {
     RecordPlace place;
     place.stem = recordStem(participant, session);
-    if (exists(joinPath(root, place.stem + ".tsv"))) {
-        place.folder = root;
+    if (exists(root, place.stem + ".tsv")) {
+        place.folder = rootPath;
         place.flat = true;
         return place;
     }
-    place.folder = joinPath(root, "sub-" + participant);
+    place.folder = joinPath(rootPath, "sub-" + participant);
     if (!session.empty())
         place.folder = joinPath(place.folder, "ses-" + session);
     place.folder = joinPath(place.folder, "beh");
     return place;
 }
 
-std::vector<std::string> writeDatasetFiles(const std::string &root, const DatasetProgram &program) {
+std::vector<std::string> placeFolders(const RecordPlace &place, const std::string &participant,
+                                      const std::string &session) {
+    if (place.flat)
+        return {};
+    std::vector<std::string> names{"sub-" + participant};
+    if (!session.empty())
+        names.push_back("ses-" + session);
+    names.emplace_back("beh");
+    return names;
+}
+
+void checkDatasetEntries(int root, const std::string &rootPath, const std::string &participant,
+                         const std::string &session) {
+    std::vector<std::string> fileNames{"dataset_description.json", "participants.json",
+                                       "participants.tsv", ".bidsignore"};
+    fileNames.insert(fileNames.end(), std::begin(readmeNames), std::end(readmeNames));
+    try {
+        for (const std::string &name : fileNames)
+            files::checkEntryAt(root, name, files::Entry::File, joinPath(rootPath, name));
+        files::checkEntryAt(root, "sub-" + participant, files::Entry::Folder,
+                            joinPath(rootPath, "sub-" + participant));
+    } catch (const files::FileError &error) {
+        throwRecordError(error);
+    }
+    // A record version 1.0 began flat in the records folder.
+    checkRecordEntries(root, rootPath, recordStem(participant, session));
+}
+
+void checkRecordEntries(int folder, const std::string &folderPath, const std::string &stem) {
+    try {
+        for (const std::string &name :
+             {stem + ".tsv", stem + ".json", stem + std::string(fragmentsSuffix)})
+            files::checkEntryAt(folder, name, files::Entry::File, joinPath(folderPath, name));
+    } catch (const files::FileError &error) {
+        throwRecordError(error);
+    }
+}
+
+std::vector<std::string> writeDatasetFiles(int root, const std::string &rootPath,
+                                           const DatasetProgram &program) {
     std::vector<std::string> created;
     auto create = [&](const std::string &name, const std::string &content) {
-        if (exists(joinPath(root, name)))
+        if (exists(root, name))
             return;
-        writeWholeFile(root, name, content);
-        created.push_back(joinPath(root, name));
+        writeWholeFile(root, rootPath, name, content);
+        created.push_back(name);
     };
     try {
         create("dataset_description.json", descriptionJson(program));
         // Validators refuse a second README of another extension.
         bool hasReadme = false;
-        for (const char *name : {"README", "README.md", "README.rst", "README.txt"})
-            hasReadme = hasReadme || exists(joinPath(root, name));
+        for (const char *name : readmeNames)
+            hasReadme = hasReadme || exists(root, name);
         if (!hasReadme)
             create("README", readme(program));
         create("participants.json", participantsJson());
 
         const std::string ignorePattern = "*" + std::string(fragmentsSuffix);
-        const std::string ignorePath = joinPath(root, ".bidsignore");
-        if (!exists(ignorePath)) {
+        if (!exists(root, ".bidsignore")) {
             create(".bidsignore", ignorePattern + "\n");
         } else {
-            std::string ignore = readWholeFile(ignorePath);
+            std::string ignore = readAll(root, ".bidsignore", joinPath(rootPath, ".bidsignore"));
             if (!hasLine(ignore, ignorePattern)) {
                 if (!ignore.empty() && ignore.back() != '\n')
                     ignore += '\n';
-                writeWholeFile(root, ".bidsignore", ignore + ignorePattern + "\n");
+                writeWholeFile(root, rootPath, ".bidsignore", ignore + ignorePattern + "\n");
             }
         }
     } catch (const RecordError &) {
-        for (const std::string &path : created)
-            ::unlink(path.c_str());
+        removeDatasetFiles(root, created);
         throw;
     }
     return created;
+}
+
+void removeDatasetFiles(int root, const std::vector<std::string> &names) {
+    for (const std::string &name : names)
+        ::unlinkat(root, name.c_str(), 0);
 }
 
 } // namespace ombrevast::record

@@ -2,7 +2,8 @@
 
 #include "record/recorderror.h"
 
-#include "record/atomicwrite/atomicwrite.h"
+#include "files/atomicwrite.h"
+#include "files/beneath.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -51,15 +52,69 @@ void CreatedFolders::undo() {
     m_made.clear();
 }
 
+DatasetFolders::DatasetFolders(const std::string &root)
+    : m_parents(root) {
+    try {
+        m_folders.push_back(files::openFolder(root, root));
+    } catch (const files::FileError &error) {
+        throwRecordError(error);
+    }
+    m_paths.push_back(root);
+    m_names.emplace_back();
+    m_made.push_back(false);
+}
+
+DatasetFolders::~DatasetFolders() {
+    if (m_kept)
+        return;
+    for (std::size_t i = m_folders.size(); i-- > 1;)
+        if (m_made[i])
+            ::unlinkat(m_folders[i - 1].get(), m_names[i].c_str(), AT_REMOVEDIR);
+}
+
+void DatasetFolders::enter(const std::vector<std::string> &names) {
+    for (const std::string &name : names) {
+        const std::string path = joinPath(m_paths.back(), name);
+        bool made = false;
+        try {
+            m_folders.push_back(files::openOrMakeFolderAt(inner(), name, path, &made));
+        } catch (const files::FileError &error) {
+            throwRecordError(error);
+        }
+        m_paths.push_back(path);
+        m_names.push_back(name);
+        m_made.push_back(made);
+    }
+}
+
+void DatasetFolders::keep() {
+    m_kept = true;
+    m_parents.keep();
+}
+
 std::string joinPath(const std::string &folder, const std::string &name) {
-    if (!folder.empty() && folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
+    return files::joinPath(folder, name);
+}
+
+void writeWholeFile(int folder, const std::string &folderPath, const std::string &name,
+                    std::string_view content) {
+    try {
+        files::writeFileAtomicallyAt(folder, name, content, joinPath(folderPath, name));
+    } catch (const files::FileError &error) {
+        throwRecordError(error);
+    }
+}
+
+void throwRecordError(const std::exception &fault) {
+    if (const auto *file = dynamic_cast<const files::FileError *>(&fault))
+        throw RecordError(faultMessage(file->fault()));
+    throw RecordError(fault.what());
 }
 
 std::string readWholeFile(const std::string &path) {
-    // read(2) rather than a stream, whose buffer throws on a folder's EISDIR.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // read(2) rather than a stream, whose buffer throws on a folder's EISDIR;
+    // never through a link at the end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         throw RecordError(messageOf(Wording::ReadFile, {path}, errno));
     std::string text;
@@ -79,16 +134,6 @@ std::string readWholeFile(const std::string &path) {
     }
     ::close(fd);
     return text;
-}
-
-void writeWholeFile(const std::string &folder, const std::string &name, std::string_view content) {
-    try {
-        files::writeFileAtomically(joinPath(folder, name), content);
-    } catch (const files::WriteError &error) {
-        throw RecordError(
-            messageOf(error.folderFlush() ? Wording::FlushFolderOf : Wording::WriteFile,
-                      {joinPath(folder, name)}, error.errnum()));
-    }
 }
 
 } // namespace ombrevast::record

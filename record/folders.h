@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/descriptor.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,15 +30,55 @@ private:
     std::vector<std::string> m_made;
 };
 
+// The records folder open as a descriptor (its path may be a link the
+// experimenter chose), and the folders of a record below it, each made and
+// entered relative to the one above with O_NOFOLLOW, so that a link planted
+// anywhere in the dataset is refused rather than followed. What it made goes
+// again unless kept.
+class DatasetFolders {
+public:
+    // Makes the records folder and its parents if missing (by its path),
+    // and opens it. Throws RecordError.
+    explicit DatasetFolders(const std::string &root);
+    DatasetFolders(const DatasetFolders &) = delete;
+    DatasetFolders &operator=(const DatasetFolders &) = delete;
+    ~DatasetFolders();
+
+    // Enters `names` below the records folder, one inside the other, making
+    // those missing. Throws RecordError naming the folder: the system's
+    // reason, or what is there instead of a folder (a link, a file ...).
+    void enter(const std::vector<std::string> &names);
+    void keep();
+
+    int root() const { return m_folders.front().get(); }
+    const std::string &rootPath() const { return m_paths.front(); }
+    // The innermost folder entered (the records folder before enter()).
+    int inner() const { return m_folders.back().get(); }
+    const std::string &innerPath() const { return m_paths.back(); }
+
+private:
+    CreatedFolders m_parents;
+    std::vector<files::Descriptor> m_folders;
+    std::vector<std::string> m_paths;
+    std::vector<std::string> m_names;
+    std::vector<bool> m_made;
+    bool m_kept = false;
+};
+
 // `folder` + "/" + `name`, without doubling a slash.
 std::string joinPath(const std::string &folder, const std::string &name);
 
-// The bytes of a file of the records folder; throws RecordError naming the
-// file and the reason.
-std::string readWholeFile(const std::string &path);
+// Writes the whole file `name` of the folder open as `folder` (shown as
+// `folderPath`) with the program's atomic writer; throws RecordError naming
+// the file and the reason.
+void writeWholeFile(int folder, const std::string &folderPath, const std::string &name,
+                    std::string_view content);
 
-// Writes a whole file of the records folder with the program's atomic writer;
-// throws RecordError naming the file and the reason.
-void writeWholeFile(const std::string &folder, const std::string &name, std::string_view content);
+// RecordError from a fault of files/.
+[[noreturn]] void throwRecordError(const std::exception &fault);
+
+// The bytes of the file at `path`, read only (for a look before the record
+// opens); throws RecordError naming the file and the reason.
+std::string readWholeFile(const std::string &path);
 
 } // namespace ombrevast::record

@@ -1,7 +1,10 @@
 #include "record/fragments.h"
 
+#include "record/folders.h"
 #include "record/labels.h"
 #include "record/recorderror.h"
+
+#include "files/beneath.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,15 +26,6 @@ std::string folderOf(const std::string &path) {
     return ::dirname(copy.data());
 }
 
-// Closes the file on every way out.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 } // namespace
 
 std::string fragmentsPath(const std::string &recordPath) {
@@ -45,7 +39,17 @@ std::string fragmentsPath(const std::string &recordPath) {
 
 void saveFragment(const std::string &recordPath, std::uint64_t offset, std::string_view fragment,
                   std::string_view launch) {
+    const std::string folder = folderOf(recordPath);
+    const files::Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid())
+        throw RecordError(messageOf(Wording::OpenFragments, {fragmentsPath(recordPath)}, errno));
+    saveFragment(dir.get(), recordPath, offset, fragment, launch);
+}
+
+void saveFragment(int folder, const std::string &recordPath, std::uint64_t offset,
+                  std::string_view fragment, std::string_view launch) {
     const std::string path = fragmentsPath(recordPath);
+    const std::string name = baseName(path);
     // The part after the launch is the same for every launch that finds this fragment.
     std::string found = " found this at byte " + std::to_string(offset) + " of " +
                         baseName(recordPath) +
@@ -55,31 +59,36 @@ void saveFragment(const std::string &recordPath, std::uint64_t offset, std::stri
     found += '\n';
     const std::string entry = "The launch of " + std::string(launch) + found;
 
-    Descriptor file;
-    file.fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    files::Descriptor opened;
     bool created = false;
-    if (file.fd < 0 && errno == ENOENT) {
-        file.fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
-        created = true;
+    try {
+        constexpr const char *operation = "cannot open the fragments file";
+        opened = files::openFileAt(folder, name, O_RDWR | O_APPEND, operation, path);
+        if (!opened.valid()) {
+            opened = files::openFileAt(folder, name, O_RDWR | O_APPEND | O_CREAT | O_EXCL,
+                                       operation, path, 0644);
+            created = true;
+        }
+    } catch (const files::FileError &error) {
+        throwRecordError(error);
     }
-    if (file.fd < 0)
-        throw RecordError(systemMessage("cannot open the fragments file", path, errno));
+    const int fd = opened.get();
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0)
-        throw RecordError(systemMessage("cannot read the fragments file", path, errno));
+    if (::fstat(fd, &info) != 0)
+        throw RecordError(messageOf(Wording::ReadFragments, {path}, errno));
     const auto size = static_cast<std::uint64_t>(info.st_size);
 
     bool saved = false;
     if (size >= found.size()) {
         std::string tail(found.size(), '\0');
         const ssize_t n =
-            ::pread(file.fd, tail.data(), tail.size(), static_cast<off_t>(size - found.size()));
+            ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - found.size()));
         saved = n == static_cast<ssize_t>(tail.size()) && tail == found;
     }
     if (!saved) {
         std::string_view rest = entry;
         while (!rest.empty()) {
-            const ssize_t n = ::write(file.fd, rest.data(), rest.size());
+            const ssize_t n = ::write(fd, rest.data(), rest.size());
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -88,24 +97,20 @@ void saveFragment(const std::string &recordPath, std::uint64_t offset, std::stri
                 // whole; if the cut fails too, the entry's own first line
                 // still says where it begins.
                 if (created) {
-                    ::unlink(path.c_str());
+                    ::unlinkat(folder, name.c_str(), 0);
                 } else {
-                    [[maybe_unused]] const int cut = ::ftruncate(file.fd, static_cast<off_t>(size));
+                    [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(size));
                 }
-                throw RecordError(systemMessage("cannot write to the fragments file", path, error));
+                throw RecordError(messageOf(Wording::WriteFragments, {path}, error));
             }
             rest.remove_prefix(static_cast<std::size_t>(n));
         }
     }
-    if (::fsync(file.fd) != 0)
-        throw RecordError(systemMessage("cannot flush the fragments file", path, errno));
-    if (!created)
-        return;
-    const std::string folder = folderOf(path);
-    Descriptor dir;
-    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd < 0 || ::fsync(dir.fd) != 0)
-        throw RecordError(systemMessage("cannot flush the folder of", path, errno));
+    if (::fsync(fd) != 0)
+        throw RecordError(messageOf(Wording::FlushFragments, {path}, errno));
+    if (created)
+        if (const int error = files::syncFolder(folder); error != 0)
+            throw RecordError(messageOf(Wording::FlushFolderOf, {path}, error));
 }
 
 } // namespace ombrevast::record

@@ -17,6 +17,11 @@ std::string fragmentsPath(const std::string &recordPath);
 // fragment that the file already ends with (a launch stopped between saving
 // it and cutting the record) is not written twice. Throws RecordError naming
 // the fragments file and the reason.
+// The fragments file is opened relative to `folder`, the record's folder
+// open as a descriptor, and never through a link.
+void saveFragment(int folder, const std::string &recordPath, std::uint64_t offset,
+                  std::string_view fragment, std::string_view launch);
+// The same, the record's folder opened by its path.
 void saveFragment(const std::string &recordPath, std::uint64_t offset, std::string_view fragment,
                   std::string_view launch);
 

@@ -113,6 +113,42 @@ constexpr std::array<const char *, static_cast<std::size_t>(Wording::Count)> wor
         "ombrevast::record::Message",
         "this launch differs from the earlier launches of %1 in: %2; the sidecar's Launches "
         "describes each launch"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot open the folder %1"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot write the rescue file %1"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot flush the rescue file %1"),
+    OMBREVAST_RECORD_WORDING(
+        "ombrevast::record::Message",
+        "%1 ended in a whole row without its newline (the computer stopped as it was being "
+        "written): the newline was added, and the row stays in the record"),
+    // %1: how many, %2: the record, %3: the rescue file.
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1 answers that a launch could not write while the disk was full "
+                             "were added to %2 from %3, which was removed"),
+    // %1 not added of %2, %3: the rescue file, %4: the record.
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1 of %2 answers of the rescue file %3 could not be added to %4 yet; "
+                             "they are kept and added as soon as writing works"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot use %1: it is a symbolic link, not a file"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot use %1: it is a FIFO, not a file"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot use %1: it is a device, not a file"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot use %1: it is a socket, not a file"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot use %1: it is a folder, not a file"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot use %1: it is a symbolic link, not a folder"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot use %1: it is a file, not a folder"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot use %1: it is a FIFO, not a folder"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot use %1: it is a device, not a folder"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot use %1: it is a socket, not a folder"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "no folder for a rescue file"),
 }};
 
 // The errno values that opening, reading, writing, locking, cutting and

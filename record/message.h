@@ -93,6 +93,24 @@ enum class Wording {
     ParticipantsWithoutFolder,
     MixedSessions,
     ConditionsChanged,
+    OpenFolder,
+    WriteRescue,
+    FlushRescue,
+    LastRowWithoutNewline,
+    RescueAdded,
+    RescuePending,
+    // An entry of the wrong kind where a file or a folder belongs.
+    LinkNotFile,
+    FifoNotFile,
+    DeviceNotFile,
+    SocketNotFile,
+    FolderNotFile,
+    LinkNotFolder,
+    FileNotFolder,
+    FifoNotFolder,
+    DeviceNotFolder,
+    SocketNotFolder,
+    NoRescueFolder,
     Count
 };
 

@@ -5,12 +5,13 @@
 #include "record/message.h"
 #include "record/recorderror.h"
 
+#include "files/beneath.h"
+
 #include <algorithm>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <set>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ombrevast::record {
 
@@ -18,22 +19,23 @@ namespace {
 
 constexpr std::string_view fileName = "participants.tsv";
 
-bool isFolder(const std::string &path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The names of the folders in `path` that start with `prefix` and go on with a
-// valid label, and whether it holds other folders too.
-std::vector<std::string> labelledFolders(const std::string &path, std::string_view prefix,
+// The names of the folders in `folder` that start with `prefix` and go on with a
+// valid label, and whether it holds other folders too. Links are not folders.
+std::vector<std::string> labelledFolders(int folder, std::string_view prefix,
                                          bool *others = nullptr) {
     std::vector<std::string> labels;
-    DIR *dir = ::opendir(path.c_str());
-    if (!dir)
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
         return labels;
+    }
+    ::rewinddir(dir);
     while (const dirent *entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !isFolder(joinPath(path, std::string(name))))
+        if (name == "." || name == ".." ||
+            files::entryAt(folder, std::string(name)) != files::Entry::Folder)
             continue;
         if (name.starts_with(prefix) && isValidLabel(name.substr(prefix.size())))
             labels.emplace_back(name.substr(prefix.size()));
@@ -68,17 +70,26 @@ std::string listed(const std::vector<std::string> &names) {
 
 } // namespace
 
-std::vector<DatasetParticipant> datasetParticipants(const std::string &root) {
+std::vector<DatasetParticipant> datasetParticipants(int root) {
     std::vector<DatasetParticipant> participants;
     for (const std::string &label : labelledFolders(root, "sub-")) {
         DatasetParticipant participant;
         participant.label = label;
-        participant.withSessions =
-            !labelledFolders(joinPath(root, "sub-" + label), "ses-", &participant.withoutSessions)
-                 .empty();
+        const files::Descriptor folder(::openat(root, ("sub-" + label).c_str(),
+                                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (folder.valid())
+            participant.withSessions =
+                !labelledFolders(folder.get(), "ses-", &participant.withoutSessions).empty();
         participants.push_back(std::move(participant));
     }
     return participants;
+}
+
+std::vector<DatasetParticipant> datasetParticipants(const std::string &root) {
+    const files::Descriptor folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        return {};
+    return datasetParticipants(folder.get());
 }
 
 ParticipantsTable participantsTable(std::optional<std::string_view> old,
@@ -133,33 +144,38 @@ ParticipantsTable participantsTable(std::optional<std::string_view> old,
     return table;
 }
 
-std::vector<Message> updateParticipants(const std::string &root) {
+std::vector<Message> updateParticipants(int root, const std::string &rootPath) {
     const std::vector<DatasetParticipant> participants = datasetParticipants(root);
     std::vector<Message> notices;
 
     std::vector<std::string> labels;
     for (const DatasetParticipant &participant : participants)
         labels.push_back(participant.label);
-    const std::string path = joinPath(root, std::string(fileName));
+    const std::string path = joinPath(rootPath, std::string(fileName));
     std::optional<std::string> old;
-    if (std::ifstream in(path, std::ios::binary); in)
-        old.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        if (files::entryAt(root, std::string(fileName)) != files::Entry::Missing)
+            old = files::readFileAt(root, std::string(fileName), path);
+    } catch (const files::FileError &error) {
+        return {faultMessage(error.fault())};
+    }
     if (old || !labels.empty()) {
         const ParticipantsTable table = participantsTable(old, labels);
         if (!table.problem.empty()) {
             Message problem = table.problem;
             problem.arguments.front() = path;
             notices.push_back(std::move(problem));
-        } else if (table.text != old.value_or(""))
+        } else if (table.text != old.value_or("")) {
             try {
-                writeWholeFile(root, std::string(fileName), table.text);
+                writeWholeFile(root, rootPath, std::string(fileName), table.text);
             } catch (const RecordError &error) {
                 notices.push_back(
                     messageOf(Wording::ParticipantsNotWritten, {path}, error.message().errnum));
             }
+        }
         if (!table.withoutFolder.empty())
             notices.push_back(messageOf(Wording::ParticipantsWithoutFolder,
-                                        {path, listed(table.withoutFolder), root}));
+                                        {path, listed(table.withoutFolder), rootPath}));
     }
 
     std::vector<std::string> with, without;
@@ -170,7 +186,8 @@ std::vector<Message> updateParticipants(const std::string &root) {
             without.push_back("sub-" + participant.label);
     }
     if (!with.empty() && !without.empty())
-        notices.push_back(messageOf(Wording::MixedSessions, {root, listed(with), listed(without)}));
+        notices.push_back(
+            messageOf(Wording::MixedSessions, {rootPath, listed(with), listed(without)}));
     return notices;
 }
 

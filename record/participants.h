@@ -18,7 +18,10 @@ struct DatasetParticipant {
     bool withoutSessions = false;
 };
 
-// The participants in the dataset at `root`, by label.
+// The participants in the dataset at `root` (open as a folder descriptor, or
+// by its path), by label. A link named like a participant's or session's
+// folder is none.
+std::vector<DatasetParticipant> datasetParticipants(int root);
 std::vector<DatasetParticipant> datasetParticipants(const std::string &root);
 
 // participants.tsv with a row for each of `labels`.
@@ -40,11 +43,11 @@ struct ParticipantsTable {
 ParticipantsTable participantsTable(std::optional<std::string_view> old,
                                     const std::vector<std::string> &labels);
 
-// Brings participants.tsv in `root` up to the participant folders there,
+// Brings participants.tsv in `root` (shown as `rootPath`) up to the participant folders there,
 // rewritten atomically when a row is missing, and returns what the
 // experimenter should know of the dataset: a participants.tsv that could not
 // be brought up to date, rows without folders, and participants with
 // sessions beside participants without. Empty when all is well.
-std::vector<Message> updateParticipants(const std::string &root);
+std::vector<Message> updateParticipants(int root, const std::string &rootPath);
 
 } // namespace ombrevast::record

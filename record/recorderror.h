@@ -2,6 +2,8 @@
 
 #include "record/message.h"
 
+#include "files/fault.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,7 +28,8 @@ private:
     Message m_message;
 };
 
-// "<what> <path>: <the system's reason for errnum>".
-std::string systemMessage(std::string_view what, std::string_view path, int errnum);
+// A fault of files/ as a message of the record: what was being done, the
+// path and the system's reason, or the entry of the wrong kind found.
+Message faultMessage(const files::Fault &fault);
 
 } // namespace ombrevast::record

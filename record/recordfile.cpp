@@ -1,7 +1,10 @@
 #include "record/recordfile.h"
 
+#include "record/folders.h"
 #include "record/fragments.h"
 #include "record/recorderror.h"
+
+#include "files/beneath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +45,11 @@ std::string readAt(int fd, std::uint64_t offset, std::size_t count, int &error) 
     return bytes;
 }
 
+std::string baseName(const std::string &path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string printable(std::string_view text) {
     std::string out;
     for (char c : text)
@@ -52,19 +60,44 @@ std::string printable(std::string_view text) {
 } // namespace
 
 RecordFile::RecordFile(const std::string &path, std::string header, std::string earlierHeader)
-    : m_path(path)
+    : m_folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    , m_path(path)
+    , m_name(baseName(path))
     , m_header(std::move(header)) {
-    m_fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (m_fd < 0 && errno == ENOENT) {
-        m_fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
-        m_found = Found::Created;
-    } else {
-        m_found = Found::Complete;
-    }
-    if (m_fd < 0)
-        throw RecordError(systemMessage("cannot open the record file", path, errno));
+    if (!m_folder.valid())
+        throw RecordError(messageOf(Wording::OpenRecordFile, {path}, errno));
+    open(std::move(earlierHeader));
+}
 
-    auto fail = [this](const std::string &message) {
+RecordFile::RecordFile(int folder, const std::string &path, std::string header,
+                       std::string earlierHeader)
+    : m_folder(::fcntl(folder, F_DUPFD_CLOEXEC, 0))
+    , m_path(path)
+    , m_name(baseName(path))
+    , m_header(std::move(header)) {
+    if (!m_folder.valid())
+        throw RecordError(messageOf(Wording::OpenRecordFile, {path}, errno));
+    open(std::move(earlierHeader));
+}
+
+void RecordFile::open(std::string earlierHeader) {
+    const std::string &path = m_path;
+    try {
+        constexpr const char *operation = "cannot open the record file";
+        files::Descriptor file =
+            files::openFileAt(m_folder.get(), m_name, O_RDWR | O_APPEND, operation, path);
+        m_found = Found::Complete;
+        if (!file.valid()) {
+            file = files::openFileAt(m_folder.get(), m_name, O_RDWR | O_APPEND | O_CREAT | O_EXCL,
+                                     operation, path, 0666);
+            m_found = Found::Created;
+        }
+        m_fd = file.release();
+    } catch (const files::FileError &error) {
+        throwRecordError(error);
+    }
+
+    auto fail = [this](const Message &message) {
         discard();
         if (m_fd >= 0)
             ::close(m_fd);
@@ -73,23 +106,20 @@ RecordFile::RecordFile(const std::string &path, std::string header, std::string 
     };
     struct stat info {};
     if (::fstat(m_fd, &info) != 0)
-        fail(systemMessage("cannot read the record file", path, errno));
+        fail(messageOf(Wording::ReadRecordFile, {path}, errno));
     if (!S_ISREG(info.st_mode))
-        fail("cannot use the record file " + path + ": not a regular file");
+        fail(messageOf(Wording::RecordNotRegular, {path}));
     // A second launch for the same participant and session would interleave
     // its rows with ours.
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
-        fail(errno == EWOULDBLOCK
-                 ? "cannot use the record file " + path +
-                       ": another running program is writing to it (is the lab edition already "
-                       "running for this participant and session?)"
-                 : systemMessage("cannot lock the record file", path, errno));
+        fail(errno == EWOULDBLOCK ? messageOf(Wording::RecordInUse, {path})
+                                  : messageOf(Wording::LockRecordFile, {path}, errno));
 
     m_size = static_cast<std::uint64_t>(info.st_size);
     int error = 0;
     const std::string start = readAt(m_fd, 0, m_header.size(), error);
     if (error != 0)
-        fail(systemMessage("cannot read the record file", path, error));
+        fail(messageOf(Wording::ReadRecordFile, {path}, error));
     if (m_size < m_header.size() && start == std::string_view(m_header).substr(0, m_size)) {
         if (m_found != Found::Created)
             m_found = Found::PartialHeader;
@@ -101,10 +131,7 @@ RecordFile::RecordFile(const std::string &path, std::string header, std::string 
         m_header = std::move(earlierHeader);
     else if (start != m_header) {
         const std::string firstLine = start.substr(0, start.find('\n'));
-        fail("cannot use the record file " + path +
-             ": it is not a record of this program (its first line is \"" + printable(firstLine) +
-             "\", not this program's header); it is left as it is: move it away, or give another "
-             "participant or session");
+        fail(messageOf(Wording::NotARecord, {path, printable(firstLine)}));
     }
     // The whole file, for the highest run so far and where the whole lines end.
     RecordReader reader;
@@ -112,13 +139,26 @@ RecordFile::RecordFile(const std::string &path, std::string header, std::string 
     for (std::uint64_t offset = 0; offset < m_size; offset += chunk) {
         reader.feed(readAt(m_fd, offset, chunk, error));
         if (error != 0)
-            fail(systemMessage("cannot read the record file", path, error));
+            fail(messageOf(Wording::ReadRecordFile, {path}, error));
     }
     m_contents = reader.contents();
     if (m_contents.wholeSize + m_contents.unfinishedSize != m_size)
-        fail("cannot read the record file " + path + ": it changed while it was read");
-    if (m_contents.unfinishedSize != 0)
-        m_found = Found::PartialLastRow;
+        fail(messageOf(Wording::RecordChanged, {path}));
+    if (m_contents.unfinishedSize == 0)
+        return;
+    m_found = Found::PartialLastRow;
+    // A row that has all its fields lost only its newline: it stays.
+    const std::string last = readAt(m_fd, m_contents.wholeSize,
+                                    static_cast<std::size_t>(m_contents.unfinishedSize), error);
+    if (error != 0)
+        fail(messageOf(Wording::ReadRecordFile, {path}, error));
+    if (static_cast<std::size_t>(std::count(last.begin(), last.end(), '\t')) + 1 >= columnCount()) {
+        reader.feed("\n");
+        m_contents = reader.contents();
+        m_found = Found::LastRowWithoutNewline;
+        // assign() rather than = "\n": GCC 12 warns falsely of an overlap (-Wrestrict).
+        m_completion.assign(1, '\n');
+    }
 }
 
 RecordFile::~RecordFile() {
@@ -130,7 +170,7 @@ void RecordFile::prepare(std::string_view launch) {
     if (m_found == Found::PartialLastRow && m_size > m_contents.wholeSize)
         moveUnfinishedLine(launch);
     if (!m_completion.empty()) {
-        const std::string problem = appendLine(m_completion);
+        const Message problem = appendLine(m_completion);
         if (!problem.empty())
             throw RecordError(problem);
         m_completion.clear();
@@ -139,16 +179,9 @@ void RecordFile::prepare(std::string_view launch) {
         return;
     // The new file's name and header survive a power cut from here on.
     if (::fsync(m_fd) != 0)
-        throw RecordError(systemMessage("cannot flush the record file", m_path, errno));
-    const std::string folder = folderOf(m_path);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0 || ::fsync(dir) != 0) {
-        const int error = errno;
-        if (dir >= 0)
-            ::close(dir);
-        throw RecordError(systemMessage("cannot flush the folder", folder, error));
-    }
-    ::close(dir);
+        throw RecordError(messageOf(Wording::FlushRecordFile, {m_path}, errno));
+    if (const int error = files::syncFolder(m_folder.get()); error != 0)
+        throw RecordError(messageOf(Wording::FlushFolder, {folderOf(m_path)}, error));
 }
 
 void RecordFile::moveUnfinishedLine(std::string_view launch) {
@@ -157,30 +190,30 @@ void RecordFile::moveUnfinishedLine(std::string_view launch) {
     const std::string fragment =
         readAt(m_fd, whole, static_cast<std::size_t>(m_size - whole), error);
     if (error != 0)
-        throw RecordError(systemMessage("cannot read the record file", m_path, error));
-    saveFragment(m_path, whole, fragment, launch);
+        throw RecordError(messageOf(Wording::ReadRecordFile, {m_path}, error));
+    saveFragment(m_folder.get(), m_path, whole, fragment, launch);
     // The fragment is on the disk; only now may it leave the record.
     if (::ftruncate(m_fd, static_cast<off_t>(whole)) != 0)
-        throw RecordError(systemMessage("cannot cut the unfinished last line from", m_path, errno));
+        throw RecordError(messageOf(Wording::CutUnfinishedLine, {m_path}, errno));
     m_size = whole;
     if (::fsync(m_fd) != 0)
-        throw RecordError(systemMessage("cannot flush the record file", m_path, errno));
+        throw RecordError(messageOf(Wording::FlushRecordFile, {m_path}, errno));
 }
 
 void RecordFile::discard() {
     if (m_found == Found::Created && m_fd >= 0) {
-        ::unlink(m_path.c_str());
+        ::unlinkat(m_folder.get(), m_name.c_str(), 0);
         ::close(m_fd);
         m_fd = -1;
     }
 }
 
-std::string RecordFile::appendLine(std::string_view line) {
+Message RecordFile::appendLine(std::string_view line) {
     if (m_fd < 0)
-        return "the record file " + m_path + " is closed";
+        return messageOf(Wording::RecordClosed, {m_path});
     if (m_partialTail) {
         if (::ftruncate(m_fd, static_cast<off_t>(m_size)) != 0)
-            return systemMessage("cannot cut an unfinished row from", m_path, errno);
+            return messageOf(Wording::CutUnfinishedRow, {m_path}, errno);
         m_partialTail = false;
     }
     ssize_t n = 0;
@@ -195,9 +228,28 @@ std::string RecordFile::appendLine(std::string_view line) {
     if (n > 0 && ::ftruncate(m_fd, static_cast<off_t>(m_size)) != 0)
         m_partialTail = true;
     if (error != 0)
-        return systemMessage("cannot write to", m_path, error);
-    return "cannot write to " + m_path + ": the system took only " + std::to_string(n) + " of " +
-           std::to_string(line.size()) + " bytes (is the disk full?)";
+        return messageOf(Wording::WriteRecordFile, {m_path}, error);
+    return messageOf(Wording::ShortWrite, {m_path, std::to_string(n), std::to_string(line.size())});
+}
+
+std::vector<std::string> RecordFile::lines() const {
+    std::vector<std::string> lines;
+    std::string partial;
+    constexpr std::size_t chunk = 1 << 16;
+    for (std::uint64_t offset = 0;; offset += chunk) {
+        int error = 0;
+        const std::string bytes = readAt(m_fd, offset, chunk, error);
+        if (error != 0)
+            throw RecordError(messageOf(Wording::ReadRecordFile, {m_path}, error));
+        for (char c : bytes) {
+            if (c == '\n')
+                lines.push_back(std::exchange(partial, {}));
+            else
+                partial += c;
+        }
+        if (bytes.size() < chunk)
+            return lines;
+    }
 }
 
 std::size_t RecordFile::columnCount() const {

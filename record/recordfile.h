@@ -1,10 +1,14 @@
 #pragma once
 
+#include "record/message.h"
 #include "record/recordreader.h"
+
+#include "files/descriptor.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ombrevast::record {
 
@@ -22,7 +26,10 @@ public:
         Created,        // it did not exist
         Complete,       // the header and whole rows, ending in a newline
         PartialHeader,  // empty, or a beginning of the header only: the rest is appended
-        PartialLastRow, // the last line has no newline: prepare() moves it out
+        PartialLastRow, // the last line is a row cut short: prepare() moves it out
+        // The last line is a whole row that lacks only its newline: prepare()
+        // adds the newline, and the row stays.
+        LastRowWithoutNewline,
     };
 
     // Opens or creates the file at `path` for appending. Throws RecordError
@@ -31,6 +38,13 @@ public:
     // program or another version, which is never written to).
     // A file that begins with `earlierHeader` instead (a record of an
     // earlier version) is taken too and goes on in its columns.
+    //
+    // The file is opened relative to `folder`, its folder open as a
+    // descriptor, and never through a link: a link, FIFO, device or folder
+    // of its name is refused, naming it.
+    RecordFile(int folder, const std::string &path, std::string header,
+               std::string earlierHeader = {});
+    // The same, its folder opened by its path.
     RecordFile(const std::string &path, std::string header, std::string earlierHeader = {});
     RecordFile(const RecordFile &) = delete;
     RecordFile &operator=(const RecordFile &) = delete;
@@ -45,11 +59,15 @@ public:
     // Closes and removes a file that this object created. For a failed start.
     void discard();
 
+    // The whole lines of the file, without their newlines, as they stand
+    // now. Throws RecordError.
+    std::vector<std::string> lines() const;
+
     // One write() of the whole line. If the system takes only part of it, or
     // fails, the file is cut back to its size before, so it never holds a
-    // part of a row. Returns an empty string, or why the line is not in the
+    // part of a row. Returns an empty message, or why the line is not in the
     // file.
-    std::string appendLine(std::string_view line);
+    Message appendLine(std::string_view line);
     // fdatasync(); returns 0 or the error number. Safe beside appendLine on
     // another thread.
     int sync() const;
@@ -66,7 +84,11 @@ public:
     std::uint64_t size() const { return m_size; }
 
 private:
+    void open(std::string earlierHeader);
+
+    files::Descriptor m_folder;
     std::string m_path;
+    std::string m_name;
     std::string m_header;
     int m_fd = -1;
     Found m_found = Found::Created;

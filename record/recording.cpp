@@ -9,7 +9,11 @@
 #include "record/recorderror.h"
 #include "record/recordreader.h"
 
+#include "files/beneath.h"
+
+#include <fcntl.h>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +30,8 @@ std::vector<Message> recordNotices(const Recording &recording, const RecordPlace
         notices.push_back(messageOf(Wording::FlatRecord, {recording.tsvPath}));
     if (file.columnCount() < columns().size())
         notices.push_back(messageOf(Wording::EarlierColumns, {recording.tsvPath}));
+    if (recording.found == RecordFile::Found::LastRowWithoutNewline)
+        notices.push_back(messageOf(Wording::LastRowWithoutNewline, {recording.tsvPath}));
     if (recording.found == RecordFile::Found::PartialLastRow)
         notices.push_back(messageOf(Wording::FragmentMoved,
                                     {recording.tsvPath, fragmentsPath(recording.tsvPath)}));
@@ -60,6 +66,40 @@ std::string joined(const std::vector<std::string> &names) {
 
 } // namespace
 
+namespace {
+
+RescueKey rescueKey(const RecordingSetup &setup, int root) {
+    struct stat info {};
+    ::fstat(root, &info);
+    return {setup.folder, static_cast<std::uint64_t>(info.st_dev),
+            static_cast<std::uint64_t>(info.st_ino), setup.participant, setup.session};
+}
+
+// The rows of earlier launches' rescue files that the record lacks, in
+// order, each once; and the files they came from.
+struct Recovered {
+    std::vector<std::string> rows;
+    std::vector<std::string> from;
+};
+
+Recovered recoveredRows(const RescueKey &key, const RecordFile &file) {
+    Recovered recovered;
+    const std::vector<FoundRescue> rescues = findRescues(key);
+    if (rescues.empty())
+        return recovered;
+    const std::vector<std::string> lines = file.lines();
+    std::set<std::string, std::less<>> seen(lines.begin(), lines.end());
+    for (const FoundRescue &rescue : rescues) {
+        recovered.from.push_back(rescue.path);
+        for (const std::string &row : rescue.rows)
+            if (seen.insert(row).second)
+                recovered.rows.push_back(row);
+    }
+    return recovered;
+}
+
+} // namespace
+
 Recording openRecording(const RecordingSetup &setup, const Launch &launch,
                         Recorder::Listener listener) {
     if (std::string problem = labelProblem("participant", setup.participant); !problem.empty())
@@ -68,14 +108,20 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
         if (std::string problem = labelProblem("session", setup.session); !problem.empty())
             throw RecordError(problem);
 
-    const RecordPlace place = recordPlace(setup.folder, setup.participant, setup.session);
+    DatasetFolders folders(setup.folder);
+    const int root = folders.root();
+    // Nothing is made or written while a link or the like waits anywhere on the way.
+    checkDatasetEntries(root, setup.folder, setup.participant, setup.session);
+    const RecordPlace place = recordPlace(root, setup.folder, setup.participant, setup.session);
     const std::string &stem = place.stem;
     Recording recording;
     recording.tsvPath = joinPath(place.folder, stem + ".tsv");
     recording.jsonPath = joinPath(place.folder, stem + ".json");
 
-    CreatedFolders folders(place.folder);
-    auto file = std::make_unique<RecordFile>(recording.tsvPath, headerLine(),
+    folders.enter(placeFolders(place, setup.participant, setup.session));
+    const int folder = folders.inner();
+    checkRecordEntries(folder, place.folder, stem);
+    auto file = std::make_unique<RecordFile>(folder, recording.tsvPath, headerLine(),
                                              headerLine(kEarlierColumnCount));
     recording.found = file->found();
     recording.lastRun = file->contents().highestRun;
@@ -87,17 +133,21 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
     try {
         const SidecarInfo sidecar = sidecarOfLaunch(setup, launch);
         const std::vector<std::string> &earlier = file->contents().launches;
-        struct stat info {};
         if (file->found() == RecordFile::Found::Created ||
-            ::stat(recording.jsonPath.c_str(), &info) != 0) {
-            writeWholeFile(place.folder, stem + ".json", sidecarJson(sidecar, earlier));
+            files::entryAt(folder, stem + ".json") == files::Entry::Missing) {
+            writeWholeFile(folder, place.folder, stem + ".json", sidecarJson(sidecar, earlier));
             wroteSidecar = true;
         } else {
-            const std::string old = readWholeFile(recording.jsonPath);
+            std::string old;
+            try {
+                old = files::readFileAt(folder, stem + ".json", recording.jsonPath);
+            } catch (const files::FileError &error) {
+                throwRecordError(error);
+            }
             try {
                 const SidecarUpdate update =
                     updatedSidecar(old, recording.jsonPath, sidecar, earlier);
-                writeWholeFile(place.folder, stem + ".json", update.json);
+                writeWholeFile(folder, place.folder, stem + ".json", update.json);
                 oldSidecar = old;
                 if (!update.differing.empty())
                     sidecarNotices.push_back(messageOf(
@@ -109,30 +159,45 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
                 sidecarNotices.push_back(error.message());
             }
         }
-        datasetFiles = writeDatasetFiles(setup.folder,
+        datasetFiles = writeDatasetFiles(root, setup.folder,
                                          {setup.sidecar.programName, setup.sidecar.programVersion});
         file->prepare(launch.iso8601);
     } catch (const RecordError &) {
         if (wroteSidecar)
-            ::unlink(recording.jsonPath.c_str());
+            ::unlinkat(folder, (stem + ".json").c_str(), 0);
         if (oldSidecar) {
             try {
-                writeWholeFile(place.folder, stem + ".json", *oldSidecar);
+                writeWholeFile(folder, place.folder, stem + ".json", *oldSidecar);
             } catch (const RecordError &) {
                 // The start's own fault is the one to tell.
             }
         }
-        for (const std::string &path : datasetFiles)
-            ::unlink(path.c_str());
+        removeDatasetFiles(root, datasetFiles);
         file->discard();
         throw;
     }
     folders.keep();
     recording.notices = recordNotices(recording, place, *file);
     recording.notices.insert(recording.notices.end(), sidecarNotices.begin(), sidecarNotices.end());
-    for (Message &notice : updateParticipants(setup.folder))
+    for (Message &notice : updateParticipants(root, setup.folder))
         recording.notices.push_back(std::move(notice));
-    recording.recorder = std::make_unique<Recorder>(std::move(file), std::move(listener));
+    const RescueKey key = rescueKey(setup, root);
+    Recovered recovered = recoveredRows(key, *file);
+    const std::size_t rescuedRows = recovered.rows.size();
+    const std::vector<std::string> rescueFiles = recovered.from;
+    auto rescue = std::make_unique<RescueFile>(key, recording.tsvPath);
+    recording.recorder =
+        std::make_unique<Recorder>(std::move(file), std::move(listener), std::move(rescue),
+                                   std::move(recovered.rows), std::move(recovered.from));
+    recording.recovered = recording.recorder->recoveredWritten();
+    if (!rescueFiles.empty())
+        recording.notices.push_back(
+            rescuedRows == recording.recovered
+                ? messageOf(Wording::RescueAdded,
+                            {std::to_string(rescuedRows), recording.tsvPath, rescueFiles.front()})
+                : messageOf(Wording::RescuePending,
+                            {std::to_string(rescuedRows - recording.recovered),
+                             std::to_string(rescuedRows), rescueFiles.front(), recording.tsvPath}));
     return recording;
 }
 
@@ -144,13 +209,14 @@ Message conditionsChanged(const RecordingSetup &setup, const Launch &launch) {
     if (!isValidLabel(setup.participant) ||
         (!setup.session.empty() && !isValidLabel(setup.session)) || setup.folder.empty())
         return {};
-    const RecordPlace place = recordPlace(setup.folder, setup.participant, setup.session);
-    const std::string tsvPath = joinPath(place.folder, place.stem + ".tsv");
-    const std::string jsonPath = joinPath(place.folder, place.stem + ".json");
     try {
-        const std::string record = readWholeFile(tsvPath);
+        const files::Descriptor root = files::openFolder(setup.folder, setup.folder);
+        const RecordPlace place =
+            recordPlace(root.get(), setup.folder, setup.participant, setup.session);
+        const std::string tsvPath = joinPath(place.folder, place.stem + ".tsv");
+        const std::string jsonPath = joinPath(place.folder, place.stem + ".json");
         RecordReader reader;
-        reader.feed(record);
+        reader.feed(readWholeFile(tsvPath));
         const std::vector<std::string> differing =
             updatedSidecar(readWholeFile(jsonPath), jsonPath, sidecarOfLaunch(setup, launch),
                            reader.contents().launches)
@@ -158,7 +224,7 @@ Message conditionsChanged(const RecordingSetup &setup, const Launch &launch) {
         if (differing.empty())
             return {};
         return messageOf(Wording::ConditionsChanged, {tsvPath, joined(differing)});
-    } catch (const RecordError &) {
+    } catch (const std::exception &) {
         // No record yet, or one the start itself will judge.
         return {};
     }

@@ -28,6 +28,8 @@ struct Recording {
     RecordFile::Found found = RecordFile::Found::Created;
     // The highest run already in the record: the launch goes on from the next.
     int lastRun = 0;
+    // Rows of an earlier launch's rescue file added to the record.
+    std::size_t recovered = 0;
     // What the start found and repaired, and what differs from the
     // record's earlier launches, for the experimenter.
     std::vector<Message> notices;

@@ -105,7 +105,8 @@ Json curveOf(const DisplayColourInfo::Curve &curve) {
     return {{"At25", curve.at[0]}, {"At50", curve.at[1]}, {"At75", curve.at[2]}};
 }
 
-Json displayOf(const DisplayColourInfo &display) {
+// The display's profile: its description, checksum and where it was found.
+Json profileOf(const DisplayColourInfo &display) {
     Json profile = Json::object();
     profile["Description"] = display.profileDescription;
     if (!display.profileChecksum.empty()) {
@@ -113,6 +114,11 @@ Json displayOf(const DisplayColourInfo &display) {
         profile["Checksum"] = display.profileChecksum;
     }
     profile["Source"] = display.profileSource;
+    return profile;
+}
+
+Json displayOf(const DisplayColourInfo &display) {
+    const Json profile = profileOf(display);
     Json out = Json::object();
     out["Description"] = displayDescription;
     out["Profile"] = profile;
@@ -198,14 +204,7 @@ Json launchEntry(const SidecarInfo &info) {
     if (info.display) {
         const DisplayColourInfo &display = *info.display;
         entry["ColourManaged"] = display.coloursManaged;
-        Json profile = Json::object();
-        profile["Description"] = display.profileDescription;
-        if (!display.profileChecksum.empty()) {
-            profile["ChecksumAlgorithm"] = "SHA-256";
-            profile["Checksum"] = display.profileChecksum;
-        }
-        profile["Source"] = display.profileSource;
-        entry["Profile"] = profile;
+        entry["Profile"] = profileOf(display);
         entry["Surround"] = {{"Colour", display.surroundColour},
                              {"Source", display.surroundSource},
                              {"Shown", display.surroundShown}};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record/atomicwrite/atomicwrite.h"
+#include "stimuli/levels.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,8 +11,6 @@
 
 namespace ombrevast::stimuli {
 
-// Every stimulus picture is a square of this many pixels.
-constexpr int kPictureSize = 857;
 // Resolution recorded in the reference picture; level pictures record 0.
 constexpr std::int32_t kReferencePixelsPerMetre = 2834;
 
@@ -39,8 +37,5 @@ std::vector<std::uint8_t> encodeBmp(const RgbImage &image, std::int32_t pixelsPe
 
 // Reads and decodes a file. Throws BmpError (also for a missing or unreadable file).
 RgbImage readBmpFile(const std::filesystem::path &path);
-
-// The picture tools write their files with the program's one atomic writer.
-using files::writeFileAtomically;
 
 } // namespace ombrevast::stimuli

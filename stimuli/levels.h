@@ -18,6 +18,9 @@ struct StimulusLevel {
 
 constexpr int kLevelCount = 13;
 
+// Every level's picture is a square of this many pixels.
+constexpr int kPictureSize = 857;
+
 // The share of the reference at a level index.
 constexpr int levelValue(int levelIndex) {
     return 5 * (levelIndex - 1);

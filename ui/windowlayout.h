@@ -1,6 +1,5 @@
 #pragma once
 
-#include "stimuli/bmpfile.h"
 #include "stimuli/levels.h"
 
 #include <QRect>

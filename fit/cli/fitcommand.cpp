@@ -1,4 +1,5 @@
 #include "fit/cli/fitcommand.h"
+#include "files/atomicwrite.h"
 
 #include "fit/fitgroups.h"
 #include "fit/fitinput.h"
@@ -11,7 +12,6 @@
 #include "fit/plot/reportpdf.h"
 #include "i18n/languages.h"
 #include "i18n/recordmessage.h"
-#include "record/folders.h"
 #include "record/recorderror.h"
 
 #include <QCommandLineParser>
@@ -487,10 +487,10 @@ void printReport(const FitResult &result, const FitInput &input, bool json) {
 void writeOutput(const QString &path, std::string_view content) {
     const QFileInfo info(path);
     try {
-        record::writeWholeFile(QFile::encodeName(info.absolutePath()).toStdString(),
-                               QFile::encodeName(info.fileName()).toStdString(), content);
-    } catch (const record::RecordError &error) {
-        throw Refusal{i18n::messageText(error.message()), kOutputError};
+        files::writeFileAtomically(QFile::encodeName(info.absoluteFilePath()).toStdString(),
+                                   content);
+    } catch (const files::WriteError &error) {
+        throw Refusal{i18n::messageText(record::faultMessage(error.fault())), kOutputError};
     }
 }
 

@@ -341,9 +341,11 @@ void LabProcessTest::aRelaunchUnderOtherConditionsIsDescribedAndTold() {
         if (&options == &launches[0])
             QVERIFY2(!told.contains(u"differs"), qPrintable(told));
     }
-    QVERIFY2(told.contains(u"this launch differs from the earlier launches of " + home.path() +
-                           u"/sub-01/beh/sub-01_task-colourconstancy_beh.tsv in: ColourManaged, "
-                           u"Surround, InstructionsLanguage, Instructions"),
+    QVERIFY2(told.contains(QStringLiteral("this launch differs from the earlier launches of ") +
+                           home.path() +
+                           QStringLiteral("/sub-01/beh/sub-01_task-colourconstancy_beh.tsv in: "
+                                          "ColourManaged, Surround, InstructionsLanguage, "
+                                          "Instructions")),
              qPrintable(told));
     QFile file(sidecar);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -174,7 +174,9 @@ void LabWindowTest::aWriteFailureTurnsTheNoticeAndRecovers() {
     limit.set(QFile(path).size());
     lab.type('y');
     lab.type('N');
-    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    // The reason in the participant's language, the system's own text after it.
+    const QString reason = QStringLiteral(u"ファイルが許されている最大の大きさに達しています (") +
+                           QString::fromLocal8Bit(std::strerror(EFBIG)) + u')';
     QVERIFY2(lab.notice().startsWith(QStringLiteral(u"記録停止: ") + reason +
                                      QStringLiteral(u"（未記録 2 件")),
              qPrintable(lab.notice()));

@@ -613,5 +613,73 @@ colourconstancy_beh.tsv とその .json サイドカーがあります。--parti
         <source>the system reports error number %1</source>
         <translation>システムがエラー番号 %1 を報告しました</translation>
     </message>
+    <message>
+        <source>cannot open the folder %1</source>
+        <translation>フォルダ %1 を開けません</translation>
+    </message>
+    <message>
+        <source>cannot write the rescue file %1</source>
+        <translation>救出ファイル %1 に書き込めません</translation>
+    </message>
+    <message>
+        <source>cannot flush the rescue file %1</source>
+        <translation>救出ファイル %1 をディスクに保存できません</translation>
+    </message>
+    <message>
+        <source>%1 ended in a whole row without its newline (the computer stopped as it was being written): the newline was added, and the row stays in the record</source>
+        <translation>%1 の最後の行は完全でしたが、改行がありませんでした（書き込み中にコンピュータが止まりました）。改行を加え、その行は記録に残してあります</translation>
+    </message>
+    <message>
+        <source>%1 answers that a launch could not write while the disk was full were added to %2 from %3, which was removed</source>
+        <translation>ディスクがいっぱいの間に書き込めなかった答え %1 件を、%3 から %2 に加え、%3 は削除しました</translation>
+    </message>
+    <message>
+        <source>%1 of %2 answers of the rescue file %3 could not be added to %4 yet; they are kept and added as soon as writing works</source>
+        <translation>救出ファイル %3 の答え %2 件のうち %1 件を、まだ %4 に加えられません。答えは保持し、書き込めるようになり次第加えます</translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a symbolic link, not a file</source>
+        <translation>%1 を使えません: ファイルではなくシンボリックリンクです</translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a FIFO, not a file</source>
+        <translation>%1 を使えません: ファイルではなく FIFO です</translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a device, not a file</source>
+        <translation>%1 を使えません: ファイルではなく装置です</translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a socket, not a file</source>
+        <translation>%1 を使えません: ファイルではなくソケットです</translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a folder, not a file</source>
+        <translation>%1 を使えません: ファイルではなくフォルダです</translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a symbolic link, not a folder</source>
+        <translation>%1 を使えません: フォルダではなくシンボリックリンクです</translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a file, not a folder</source>
+        <translation>%1 を使えません: フォルダではなくファイルです</translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a FIFO, not a folder</source>
+        <translation>%1 を使えません: フォルダではなく FIFO です</translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a device, not a folder</source>
+        <translation>%1 を使えません: フォルダではなく装置です</translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a socket, not a folder</source>
+        <translation>%1 を使えません: フォルダではなくソケットです</translation>
+    </message>
+    <message>
+        <source>no folder for a rescue file</source>
+        <translation>救出ファイルを置けるフォルダがありません</translation>
+    </message>
 </context>
 </TS>

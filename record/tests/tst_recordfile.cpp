@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 
 namespace ombrevast::record {
@@ -46,14 +48,14 @@ TEST_F(RecordFileTest, AppendsAcrossOpensAndNeverRewrites) {
     {
         auto file = open();
         EXPECT_EQ(file->found(), RecordFile::Found::Created);
-        EXPECT_EQ(file->appendLine(row1), "");
+        EXPECT_TRUE(file->appendLine(row1).empty());
     }
     EXPECT_EQ(readFile(path), headerLine() + row1);
     {
         auto file = open();
         EXPECT_EQ(file->found(), RecordFile::Found::Complete);
         EXPECT_EQ(file->size(), headerLine().size() + row1.size());
-        EXPECT_EQ(file->appendLine(row2), "");
+        EXPECT_TRUE(file->appendLine(row2).empty());
     }
     EXPECT_EQ(readFile(path), headerLine() + row1 + row2);
 }
@@ -93,14 +95,14 @@ TEST_F(RecordFileTest, ASecondWriterIsRefused) {
     const std::string error = openError();
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find("another running program"), std::string::npos) << error;
-    EXPECT_EQ(first->appendLine(row1), "");
+    EXPECT_TRUE(first->appendLine(row1).empty());
 }
 
 TEST_F(RecordFileTest, AFolderInItsPlaceIsRefused) {
     ASSERT_EQ(::mkdir(path.c_str(), 0777), 0);
     const std::string error = openError();
     EXPECT_NE(error.find(path), std::string::npos) << error;
-    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+    EXPECT_NE(error.find("it is a folder, not a file"), std::string::npos) << error;
 }
 
 class ForeignFileTest : public RecordFileTest, public ::testing::WithParamInterface<std::string> {};
@@ -137,13 +139,35 @@ TEST_P(InterruptedFileTest, ABeginningOfTheHeaderIsCompleted) {
     {
         auto file = open();
         EXPECT_EQ(file->found(), RecordFile::Found::PartialHeader);
-        EXPECT_EQ(file->appendLine(row1), "");
+        EXPECT_TRUE(file->appendLine(row1).empty());
     }
     EXPECT_EQ(readFile(path), headerLine() + row1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, InterruptedFileTest,
                          ::testing::Values(0, 1, 15, headerLine().size() - 1));
+
+// A row cut short only by its newline is whole: it stays, its run counts,
+// and the newline is added; one field fewer makes it a fragment.
+TEST_F(RecordFileTest, AWholeRowWithoutItsNewlineStays) {
+    // All thirteen fields, run 2.
+    std::string secondRun = row2.substr(0, row2.size() - 1) + "\t1\t0\n";
+    secondRun.replace(secondRun.find("\t1\t2\t"), 5, "\t2\t2\t");
+    writeFile(path, headerLine() + row1 + secondRun.substr(0, secondRun.size() - 1));
+    {
+        auto file = open();
+        EXPECT_EQ(file->found(), RecordFile::Found::LastRowWithoutNewline);
+        EXPECT_EQ(file->contents().highestRun, 2);
+        EXPECT_TRUE(file->appendLine(row1).empty());
+    }
+    EXPECT_EQ(readFile(path), headerLine() + row1 + secondRun + row1);
+    EXPECT_FALSE(std::filesystem::exists(fragmentsPath(path)));
+
+    const std::string lastFieldGone = secondRun.substr(0, secondRun.rfind('\t'));
+    writeFile(path, headerLine() + row1 + lastFieldGone);
+    EXPECT_EQ(open()->found(), RecordFile::Found::PartialLastRow);
+    EXPECT_EQ(readFile(path), headerLine() + row1);
+}
 
 // A power cut while a row was being written can leave its beginning without
 // the newline. It leaves the record for the fragments file, and the next row
@@ -155,7 +179,7 @@ TEST_F(RecordFileTest, AnUnfinishedLastRowIsMovedOut) {
         auto file = open();
         EXPECT_EQ(file->found(), RecordFile::Found::PartialLastRow);
         EXPECT_EQ(file->size(), headerLine().size() + row1.size());
-        EXPECT_EQ(file->appendLine(row2), "");
+        EXPECT_TRUE(file->appendLine(row2).empty());
     }
     EXPECT_EQ(readFile(path), headerLine() + row1 + row2);
     const std::string saved = readFile(fragmentsPath(path));

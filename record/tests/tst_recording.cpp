@@ -12,6 +12,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ombrevast::record {
 namespace {
@@ -175,6 +179,99 @@ INSTANTIATE_TEST_SUITE_P(
         // A file system that takes no new files, whoever asks.
         UnusableCase{"ProcFileSystem", [](const std::string &) { return std::string("/proc"); },
                      ENOENT, [](const std::string &) { return std::string("/proc/sub-P7"); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Every entry below a folder, with its kind and its content, never following a link.
+std::string treeOf(const std::string &folder) {
+    std::string tree;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
+        tree += entry.path().string();
+        if (entry.is_symlink())
+            tree += " -> " + std::filesystem::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            tree += " = " + readFile(entry.path());
+        else if (entry.is_fifo())
+            tree += " fifo";
+        tree += '\n';
+    }
+    return tree;
+}
+
+struct PlantCase {
+    const char *name;
+    // Below the records folder, for participant P7, session 2.
+    const char *path;
+    enum { FileLink, FolderLink, Fifo, Folder } plant;
+    const char *found;
+    const char *expected;
+};
+
+class PlantedEntryTest : public ::testing::TestWithParam<PlantCase> {};
+
+// A link, a FIFO or a folder planted anywhere in a dataset (a shared records
+// folder, an archive handed over) is refused, naming it, before anything is
+// written: neither the dataset nor what a link points to changes.
+TEST_P(PlantedEntryTest, IsRefusedNamingItAndNothingIsWritten) {
+    const PlantCase &c = GetParam();
+    TempFolder temp;
+    const std::string records = temp / "records";
+    openRecording(setupIn(records), launchAt("2026-12-18T09:00:00.000+09:00"));
+    // A line cut short, which the launch would move to the fragments file.
+    const std::string beh = records + "/sub-P7/ses-2/beh";
+    {
+        std::ofstream record(beh + "/sub-P7_ses-2_task-colourconstancy_beh.tsv", std::ios::app);
+        record << "sub-P7\t2\tcut";
+    }
+    ::mkdir((temp / "target").c_str(), 0700);
+    writeFile(temp / "target/file", "the user's own\n");
+    const std::string planted = records + "/" + c.path;
+    std::filesystem::remove_all(planted);
+    if (c.plant == PlantCase::FileLink)
+        ASSERT_EQ(::symlink((temp / "target/file").c_str(), planted.c_str()), 0);
+    else if (c.plant == PlantCase::FolderLink)
+        ASSERT_EQ(::symlink((temp / "target").c_str(), planted.c_str()), 0);
+    else if (c.plant == PlantCase::Fifo)
+        ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+    else
+        ASSERT_EQ(::mkdir(planted.c_str(), 0700), 0);
+    const std::string before = treeOf(temp.path());
+
+    const std::string error = openError(setupIn(records));
+    EXPECT_EQ(error, "cannot use " + planted + ": it is " + c.found + ", not " + c.expected);
+    EXPECT_EQ(treeOf(temp.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dataset, PlantedEntryTest,
+    ::testing::Values(
+        PlantCase{"Description", "dataset_description.json", PlantCase::FileLink, "a symbolic link",
+                  "a file"},
+        PlantCase{"Readme", "README", PlantCase::FileLink, "a symbolic link", "a file"},
+        PlantCase{"ParticipantsTable", "participants.tsv", PlantCase::FileLink, "a symbolic link",
+                  "a file"},
+        PlantCase{"ParticipantsSidecar", "participants.json", PlantCase::FileLink,
+                  "a symbolic link", "a file"},
+        PlantCase{"BidsIgnore", ".bidsignore", PlantCase::FileLink, "a symbolic link", "a file"},
+        PlantCase{"ParticipantFolder", "sub-P7", PlantCase::FolderLink, "a symbolic link",
+                  "a folder"},
+        PlantCase{"SessionFolder", "sub-P7/ses-2", PlantCase::FolderLink, "a symbolic link",
+                  "a folder"},
+        PlantCase{"BehFolder", "sub-P7/ses-2/beh", PlantCase::FolderLink, "a symbolic link",
+                  "a folder"},
+        PlantCase{"Record", "sub-P7/ses-2/beh/sub-P7_ses-2_task-colourconstancy_beh.tsv",
+                  PlantCase::FileLink, "a symbolic link", "a file"},
+        PlantCase{"Sidecar", "sub-P7/ses-2/beh/sub-P7_ses-2_task-colourconstancy_beh.json",
+                  PlantCase::FileLink, "a symbolic link", "a file"},
+        PlantCase{"Fragments",
+                  "sub-P7/ses-2/beh/sub-P7_ses-2_task-colourconstancy_beh_fragments.txt",
+                  PlantCase::FileLink, "a symbolic link", "a file"},
+        PlantCase{"FlatRecord", "sub-P7_ses-2_task-colourconstancy_beh.tsv", PlantCase::FileLink,
+                  "a symbolic link", "a file"},
+        PlantCase{"ParticipantsFifo", "participants.tsv", PlantCase::Fifo, "a FIFO", "a file"},
+        PlantCase{"RecordFifo", "sub-P7/ses-2/beh/sub-P7_ses-2_task-colourconstancy_beh.tsv",
+                  PlantCase::Fifo, "a FIFO", "a file"},
+        PlantCase{"DescriptionFolder", "dataset_description.json", PlantCase::Folder, "a folder",
+                  "a file"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Recording, ABadLabelCreatesNothing) {

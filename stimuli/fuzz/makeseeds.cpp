@@ -3,6 +3,7 @@
 // mutation starts next to every check of the reader.
 //
 //     ombrevast_bmp_fuzz_seeds <valid.bmp> <folder>
+#include "files/atomicwrite.h"
 #include "stimuli/bmpfile.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace ombrevast::stimuli;
+using ombrevast::files::writeFileAtomically;
 
 int main(int argc, char **argv) {
     if (argc != 3) {

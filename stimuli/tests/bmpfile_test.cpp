@@ -1,3 +1,4 @@
+#include "files/atomicwrite.h"
 #include "stimuli/bmpfile.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 using namespace ombrevast::stimuli;
+using ombrevast::files::writeFileAtomically;
 
 namespace {
 

@@ -1,4 +1,5 @@
 // The pictures this build made, read back from the build tree.
+#include "files/atomicwrite.h"
 #include "stimuli/bmpfile.h"
 #include "stimuli/levels.h"
 #include "stimuli/mixing.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 using namespace ombrevast::stimuli;
+using ombrevast::files::writeFileAtomically;
 
 namespace {
 

@@ -14,6 +14,7 @@
 // Every name comes from the level table. A bad reference picture stops the
 // build with the reader's message before anything is written; each file
 // appears under its name only once it is complete.
+#include "files/atomicwrite.h"
 #include "stimuli/bmpfile.h"
 #include "stimuli/displaypicture.h"
 #include "stimuli/levels.h"
@@ -29,6 +30,7 @@
 #include <vector>
 
 using namespace ombrevast::stimuli;
+using ombrevast::files::writeFileAtomically;
 
 namespace {
 

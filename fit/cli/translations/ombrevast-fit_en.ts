@@ -647,5 +647,73 @@ All files are pooled by level, or split into fits with --by.</source>
         <source>the system reports error number %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>cannot open the folder %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write the rescue file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot flush the rescue file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ended in a whole row without its newline (the computer stopped as it was being written): the newline was added, and the row stays in the record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 answers that a launch could not write while the disk was full were added to %2 from %3, which was removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 answers of the rescue file %3 could not be added to %4 yet; they are kept and added as soon as writing works</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a symbolic link, not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a FIFO, not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a device, not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a socket, not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a folder, not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a symbolic link, not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a file, not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a FIFO, not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a device, not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use %1: it is a socket, not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no folder for a rescue file</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 //     ombrevast_import_reference [--hue-rotate] <photo> <out.bmp>
 // On any fault it names the photograph and the fault, exits 1 and leaves no
 // output file behind, so the build stops instead of using a stale picture.
+#include "files/atomicwrite.h"
 #include "stimuli/tools/import/photoimport.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <exception>
 
 using namespace ombrevast::stimuli;
+using ombrevast::files::writeFileAtomically;
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

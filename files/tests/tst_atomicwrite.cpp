@@ -1,7 +1,7 @@
 // The one atomic file writer, on a real file system.
-#include "record/tests/tempfolder.h"
+#include "files/tests/tempfolder.h"
 
-#include "record/atomicwrite/atomicwrite.h"
+#include "files/atomicwrite.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 namespace ombrevast::files {
 namespace {
 
-using record::testing::listFolder;
-using record::testing::readFile;
-using record::testing::TempFolder;
-using record::testing::writeFile;
+using testing::listFolder;
+using testing::readFile;
+using testing::TempFolder;
+using testing::writeFile;
 
 TEST(AtomicWrite, ReplacesWholeAndLeavesNoTemporaryFile) {
     TempFolder temp;
@@ -59,6 +59,41 @@ TEST(AtomicWrite, AMissingFolderIsNamedAndNothingIsMade) {
                   "cannot write " + (temp / "missing/Image05.bmp") + ": No such file or directory");
     }
     EXPECT_TRUE(listFolder(temp.path()).empty());
+}
+
+// A link, a FIFO or a folder planted where the file belongs is refused and
+// left as it is; what the link points to is never written.
+TEST(AtomicWrite, RefusesAnEntryThatIsNotAFile) {
+    struct Case {
+        const char *found;
+        void (*plant)(const TempFolder &);
+    };
+    const Case cases[] = {
+        {"a symbolic link",
+         [](const TempFolder &temp) {
+             ASSERT_EQ(::symlink((temp / "target").c_str(), (temp / "a.json").c_str()), 0);
+         }},
+        {"a FIFO",
+         [](const TempFolder &temp) { ASSERT_EQ(::mkfifo((temp / "a.json").c_str(), 0600), 0); }},
+        {"a folder",
+         [](const TempFolder &temp) { ASSERT_EQ(::mkdir((temp / "a.json").c_str(), 0700), 0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.found);
+        TempFolder temp;
+        writeFile(temp / "target", "the user's own\n");
+        c.plant(temp);
+        try {
+            writeFileAtomically(temp / "a.json", "planted\n");
+            ADD_FAILURE() << "no error";
+        } catch (const WriteError &error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "cannot use " + (temp / "a.json") + ": it is " + c.found + ", not a file");
+            EXPECT_EQ(error.fault().found, c.found);
+        }
+        EXPECT_EQ(readFile(temp / "target"), "the user's own\n");
+        EXPECT_EQ(listFolder(temp.path()), (std::vector<std::string>{"a.json", "target"}));
+    }
 }
 
 } // namespace
