@@ -13,7 +13,8 @@ namespace ombrevast::app {
 // $TMPDIR/runtime-<user> itself, a folder that outlives the program. There
 // the program makes a private one instead (mode 0700, as the XDG base
 // directory rules ask) and removes it, with whatever was put in it, when this
-// object goes. Where the session names one, nothing changes.
+// object goes, or when SIGTERM, SIGINT or SIGHUP ends the program first. Where the session names
+// one, nothing changes.
 class RuntimeFolder {
 public:
     RuntimeFolder();

@@ -35,7 +35,9 @@ bool StartupHook::buildAgain() {
     return false;
 }
 
-void StartupHook::afterLoop() {}
+int StartupHook::afterLoop(int status) {
+    return status;
+}
 
 int startProgram(int argc, char **argv, const QString &desktopFileName, StartupHook &hook) {
     QCoreApplication::setApplicationVersion(QStringLiteral(OMBREVAST_VERSION));
@@ -77,9 +79,7 @@ int run(Application &application, const std::function<stimuli::PictureSet()> &lo
             return *status;
     } while (hook.buildAgain());
     window->show();
-    const int status = application.exec();
-    hook.afterLoop();
-    return status;
+    return hook.afterLoop(application.exec());
 }
 
 } // namespace ombrevast::app

@@ -46,8 +46,9 @@ public:
     // built, beforeWindow and beforeShow asked again, once a choice made in
     // beforeShow (a dialog's) needs other pictures.
     virtual bool buildAgain();
-    // The event loop has ended; the window still exists.
-    virtual void afterLoop();
+    // The event loop has ended with `status`; the window still exists.
+    // Returns the program's exit status (by default `status`).
+    virtual int afterLoop(int status);
 };
 
 // The whole of a program's start and end, in this order: the version; the

@@ -14,18 +14,6 @@ namespace ombrevast::files {
 
 namespace {
 
-int writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        content.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 // ".<name>.<8 random hex digits>", hidden beside the file.
 std::string temporaryName(const std::string &name) {
     std::uint32_t random = 0;

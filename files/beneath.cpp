@@ -165,6 +165,18 @@ std::string readFileAt(int folder, const std::string &name, const std::string &s
     }
 }
 
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
 int syncFolder(int folder) {
     return ::fsync(folder) == 0 ? 0 : errno;
 }

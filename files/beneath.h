@@ -54,6 +54,10 @@ void checkEntryAt(int folder, const std::string &name, Entry expect, const std::
 // The whole of a regular file `name` of `folder`. Throws FileError.
 std::string readFileAt(int folder, const std::string &name, const std::string &shown);
 
+// Writes all of `bytes` to `fd`, going on after a partial write(2): 0 or the
+// error number (ENOSPC when the system takes nothing without saying why).
+int writeAll(int fd, std::string_view bytes);
+
 // fsync(2) of a folder, so that what was made or renamed in it lasts a power
 // cut: 0 or the error number.
 int syncFolder(int folder);

@@ -85,12 +85,21 @@ LabSession::LabSession(const LabOptions &options, const record::SidecarInfo &sid
     , m_startNotice(i18n::messageLines(m_recording.notices)) {}
 
 LabSession::~LabSession() {
+    close();
+}
+
+record::RecordClosing LabSession::close() {
+    if (!m_recording.recorder)
+        return {};
     if (m_window)
         m_window->setStepObserver(nullptr);
+    m_window = nullptr;
     // No row is lost: those still waiting go with what is known.
     writeReady(true);
     // Joins the flushing thread while this object can still take its posts.
+    record::RecordClosing closing = m_recording.recorder->close();
     m_recording.recorder.reset();
+    return closing;
 }
 
 void LabSession::addStartNotice(const QString &notice) {
@@ -225,6 +234,15 @@ QString recordNotice(const ParticipantLanguage &language, const QString &path,
             .arg(path);
     // The file is named in the normal notice; the reason is what matters here.
     const QString reason = i18n::reasonText(status.problem, language.translator());
+    if (!status.rescuePath.empty())
+        return language
+            .text(noticeContext,
+                  QT_TRANSLATE_NOOP("ombrevast::lab::LabSession",
+                                    "Recording stopped: %1 (%2 not yet recorded, kept in the "
+                                    "rescue file %3 and recorded as soon as writing works again)"))
+            .arg(reason)
+            .arg(status.pending)
+            .arg(QString::fromStdString(status.rescuePath));
     return language
         .text(noticeContext,
               QT_TRANSLATE_NOOP("ombrevast::lab::LabSession",
@@ -253,8 +271,12 @@ void LabSession::setNotice(const record::RecordStatus &status) {
                              ? QString(m_startNotice).replace(u'\n', QStringLiteral("  /  "))
                              : noticeText(status);
     const int room = m_window->client()->width() - notice->x() - 8;
+    // A path ends the notice when all is well or rows wait in a rescue file:
+    // its folder and its name stay in sight; the start's notices begin with
+    // what matters.
+    const bool endsInPath = m_startNotice.isEmpty() && (status.ok() || !status.rescuePath.empty());
     notice->setText(QFontMetrics(notice->font())
-                        .elidedText(text, warn ? Qt::ElideRight : Qt::ElideMiddle, room));
+                        .elidedText(text, endsInPath ? Qt::ElideMiddle : Qt::ElideRight, room));
     notice->setToolTip(text);
     QPalette palette = m_window->palette();
     if (warn)

@@ -57,8 +57,12 @@ public:
     // path and the reason; then nothing was created.
     LabSession(const LabOptions &options, const record::SidecarInfo &sidecar,
                const record::Launch &launch);
-    // Writes what is still pending if it can, and waits for the last flush.
+    // close(), unless it was called.
     ~LabSession() override;
+
+    // Stops recording: writes the rows still waiting if it can, waits for
+    // the last flush, and says what could not be written and where it waits.
+    record::RecordClosing close();
 
     // Records the window's steps from now on, one answer per press (a held
     // key's auto-repeat answers nothing), and puts the notice under its grid.

@@ -5,6 +5,7 @@
 #include "lab/sidecarinfo.h"
 #include "lab/startdialog.h"
 #include "lab/timinginfo.h"
+#include "lab/unwritten.h"
 
 #include "colour/picturecolour.h"
 #include "colour/rootwindowprofile.h"
@@ -189,6 +190,17 @@ std::optional<int> LabStartup::beforeShow(ui::MainWindow &window,
 
 bool LabStartup::buildAgain() {
     return std::exchange(m_buildAgain, false);
+}
+
+// Answers that could not be written are said, in a box and on standard
+// error, and change the exit status.
+int LabStartup::afterLoop(int status) {
+    if (!m_session)
+        return status;
+    const record::RecordClosing closing = m_session->close();
+    const std::string record = m_session->recording().tsvPath;
+    m_session.reset();
+    return closing.unwritten.empty() ? status : reportUnwritten(closing, record);
 }
 
 // What weakens the recorded times, and what the start found.

@@ -38,7 +38,7 @@ public:
     std::optional<int> beforeShow(ui::MainWindow &window,
                                   const stimuli::PictureSet &pictures) override;
     bool buildAgain() override;
-    void afterLoop() override { m_session.reset(); }
+    int afterLoop(int status) override;
 
 private:
     void readCommandLine(const QStringList &arguments);

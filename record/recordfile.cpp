@@ -60,18 +60,18 @@ std::string printable(std::string_view text) {
 } // namespace
 
 RecordFile::RecordFile(const std::string &path, std::string header, std::string earlierHeader)
-    : m_folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    , m_path(path)
-    , m_name(baseName(path))
-    , m_header(std::move(header)) {
-    if (!m_folder.valid())
-        throw RecordError(messageOf(Wording::OpenRecordFile, {path}, errno));
-    open(std::move(earlierHeader));
-}
+    : RecordFile(
+          files::Descriptor(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          path, std::move(header), std::move(earlierHeader)) {}
 
 RecordFile::RecordFile(int folder, const std::string &path, std::string header,
                        std::string earlierHeader)
-    : m_folder(::fcntl(folder, F_DUPFD_CLOEXEC, 0))
+    : RecordFile(files::Descriptor(::fcntl(folder, F_DUPFD_CLOEXEC, 0)), path, std::move(header),
+                 std::move(earlierHeader)) {}
+
+RecordFile::RecordFile(files::Descriptor folder, const std::string &path, std::string header,
+                       std::string earlierHeader)
+    : m_folder(std::move(folder))
     , m_path(path)
     , m_name(baseName(path))
     , m_header(std::move(header)) {

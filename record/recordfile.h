@@ -84,6 +84,8 @@ public:
     std::uint64_t size() const { return m_size; }
 
 private:
+    RecordFile(files::Descriptor folder, const std::string &path, std::string header,
+               std::string earlierHeader);
     void open(std::string earlierHeader);
 
     files::Descriptor m_folder;

@@ -66,18 +66,6 @@ std::string heading(const RescueKey &key, const std::string &recordPath) {
            "adds those the record lacks to it and removes this file\n";
 }
 
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 } // namespace
 
 std::vector<std::string> rescueFolders() {
@@ -134,7 +122,8 @@ Message RescueFile::open() {
                 throw files::FileError(
                     files::systemFault("cannot write the rescue file", path, errno));
             if (info.st_size == 0)
-                if (const int error = writeAll(file.get(), heading(m_key, m_recordPath)); error) {
+                if (const int error = files::writeAll(file.get(), heading(m_key, m_recordPath));
+                    error) {
                     // No empty file stays where no row could go.
                     ::unlinkat(dir.get(), m_name.c_str(), 0);
                     throw files::FileError(
@@ -159,7 +148,7 @@ Message RescueFile::append(std::string_view rows) {
         if (Message problem = open(); !problem.empty())
             return problem;
     const off_t before = ::lseek(m_file.get(), 0, SEEK_END);
-    int error = writeAll(m_file.get(), rows);
+    int error = files::writeAll(m_file.get(), rows);
     if (error == 0 && ::fdatasync(m_file.get()) != 0)
         error = errno;
     if (error == 0)

@@ -109,9 +109,10 @@ public:
         stepBeforeShow = window.trial().step();
         return m_stopBeforeShow;
     }
-    void afterLoop() override {
+    int afterLoop(int status) override {
         calls.append(QStringLiteral("afterLoop"));
         windowAfterLoop = mainWindow() != nullptr;
+        return status;
     }
 
     QStringList calls;

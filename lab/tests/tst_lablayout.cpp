@@ -80,7 +80,10 @@ void LabLayoutTest::textsFit() {
     else
         shown = lab::recordNotice(
             participant, recordPath,
-            {"cannot write to " + recordPath.toStdString() + ": No space left on device", 3});
+            {"cannot write to " + recordPath.toStdString() + ": No space left on device",
+             3,
+             {},
+             {}});
 
     auto *widget = window.client()->findChild<QWidget *>(control);
     QVERIFY(widget);

@@ -111,6 +111,10 @@ asks for the labels.
         <source>Recording stopped: %1 (%2 not yet recorded; the answers are kept and recorded as soon as writing works again)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Recording stopped: %1 (%2 not yet recorded, kept in the rescue file %3 and recorded as soon as writing works again)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::ParticipantTexts</name>

@@ -118,6 +118,10 @@ colourconstancy_beh.tsv とその .json サイドカーがあります。--parti
         <source>Recording stopped: %1 (%2 not yet recorded; the answers are kept and recorded as soon as writing works again)</source>
         <translation>記録停止: %1（未記録 %2 件。回答は保持し、書き込めるようになり次第記録します）</translation>
     </message>
+    <message>
+        <source>Recording stopped: %1 (%2 not yet recorded, kept in the rescue file %3 and recorded as soon as writing works again)</source>
+        <translation>記録停止: %1（未記録 %2 件。退避ファイル %3 に保存し、書き込めるようになり次第記録します）</translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::ParticipantTexts</name>
