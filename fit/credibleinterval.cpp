@@ -29,4 +29,14 @@ std::pair<double, double> credibleInterval(const GridAxis &axis, const std::vect
             std::clamp(quantileOf(axis, mass, 1 - tail), lower, upper)};
 }
 
+std::pair<double, double> oneSidedInterval(const GridAxis &axis, const std::vector<double> &mass,
+                                           double probability, double lower, double upper,
+                                           bool fromLower) {
+    if (axis.values.size() == 1)
+        return {axis.values.front(), axis.values.front()};
+    if (fromLower)
+        return {lower, std::clamp(quantileOf(axis, mass, probability), lower, upper)};
+    return {std::clamp(quantileOf(axis, mass, 1 - probability), lower, upper), upper};
+}
+
 } // namespace ombrevast::fit

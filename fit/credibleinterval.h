@@ -13,4 +13,10 @@ namespace ombrevast::fit {
 std::pair<double, double> credibleInterval(const GridAxis &axis, const std::vector<double> &mass,
                                            double probability, double lower, double upper);
 
+// The one-sided interval holding `probability` from `lower` up (fromLower)
+// or from `upper` down: [lower, quantile p] or [quantile 1 - p, upper].
+std::pair<double, double> oneSidedInterval(const GridAxis &axis, const std::vector<double> &mass,
+                                           double probability, double lower, double upper,
+                                           bool fromLower);
+
 } // namespace ombrevast::fit

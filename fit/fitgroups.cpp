@@ -134,6 +134,10 @@ std::vector<GroupFit> fitGroups(const std::vector<FitGroup> &groups, const FitOp
                 fit.failure = error.message();
             } catch (const std::invalid_argument &error) {
                 fit.failure = Message{error.what(), {}};
+            } catch (const std::exception &error) {
+                // A fault of the computation (a Boost.Math domain error, say):
+                // this group has no fit, the others go on.
+                fit.failure = Message::of("the fit failed: %1", {error.what()});
             } catch (...) {
                 const std::lock_guard lock(mutex);
                 if (!failure)

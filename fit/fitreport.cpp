@@ -26,12 +26,19 @@ std::string padded(const std::string &text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+std::string joinedNames(const std::vector<std::string> &names) {
+    std::string out;
+    for (const std::string &name : names)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
 std::string sourceText(const FitResult &result, const ReportSource &source) {
     int trials = 0;
     for (const LevelCount &c : result.counts)
         trials += c.n;
-    std::string text =
-        std::to_string(result.counts.size()) + " levels, " + std::to_string(trials) + " trials";
+    std::string text = std::to_string(result.counts.size()) + " levels, " + std::to_string(trials) +
+                       (trials == 1 ? " trial" : " trials");
     if (source.runs > 0)
         text += " from " + std::to_string(source.runs) + (source.runs == 1 ? " run" : " runs") +
                 " of " + std::to_string(source.participants) +
@@ -63,18 +70,29 @@ std::string formatTable(const FitResult &result, const ReportSource &source, con
             << padded(std::to_string(c.yes), 8)
             << padded(number("%.3f", static_cast<double>(c.yes) / c.n), 14) << "\n";
 
-    out << "\n  parameter " << padded("estimate", 11);
+    // Each number right-aligned in a column as wide as the widest "%.4g"
+    // usually is (-1.234e-30), with " to " between the ends of an interval.
+    constexpr std::size_t kNumber = 10;
+    out << "\n  parameter " << padded("estimate", kNumber);
     for (double level : kCredibleLevels)
-        out << padded(number("%.0f", 100 * level) + " % interval", 23);
+        out << padded(number("%.0f", 100 * level) + " % interval", 2 * kNumber + 6);
     out << "\n";
+    std::vector<std::string> oneSided;
     for (int d = 0; d < kParameterCount; ++d) {
         const ParameterEstimate &p = result.parameters[d];
         out << "  " << parameterName(d) << std::string(10 - parameterName(d).size(), ' ')
-            << padded(shortNumber(p.estimate), 11);
+            << padded(shortNumber(p.estimate), kNumber);
         for (const auto &[low, high] : p.intervals)
-            out << "  " << padded(shortNumber(low), 9) << " to" << padded(shortNumber(high), 9);
+            out << "  " << padded(shortNumber(low), kNumber) << " to "
+                << padded(shortNumber(high), kNumber);
         out << "\n";
+        if (p.kind != IntervalKind::Central)
+            oneSided.push_back(parameterName(d));
     }
+    if (!oneSided.empty())
+        out << "\n  one-sided intervals, from the end of the range that the posterior piles "
+               "against: "
+            << joinedNames(oneSided) << "\n";
     out << "\n  deviance " << number("%.2f", result.deviance);
     if (result.simulations > 0)
         out << ", p = " << number("%.3f", result.devianceP) << " (from " << result.simulations

@@ -18,9 +18,18 @@ namespace ombrevast::fit {
 // The credible levels reported for every parameter, in this order.
 constexpr std::array<double, 3> kCredibleLevels{0.68, 0.90, 0.95};
 
+// Where a parameter's intervals are anchored. A marginal whose mass piles
+// against an end of the parameter's range (eta at 0, a lapse rate at 0) gets
+// one-sided intervals from that end, [end, quantile p], which hold the
+// estimate; any other the central ones, from quantile (1 - p)/2 to (1 + p)/2.
+enum class IntervalKind { Central, FromLower, FromUpper };
+// "central", "from_lower", "from_upper": the JSON's and the table's names.
+std::string intervalKindName(IntervalKind kind);
+
 struct ParameterEstimate {
     double estimate = 0;
     std::array<std::pair<double, double>, kCredibleLevels.size()> intervals{};
+    IntervalKind kind = IntervalKind::Central;
 
     const std::pair<double, double> &ci95() const { return intervals[2]; }
 };
@@ -32,11 +41,14 @@ struct FitOptions {
     // the guess rate at 0.5 for a two-alternative task) is a prior with
     // lower == upper.
     std::optional<Priors> priors;
+    // false: eta fixed at 0, the binomial model without overdispersion,
+    // whatever the priors say.
+    bool overdispersion = true;
     // The grid of the final evaluation and of the first, coarse one that finds
     // where the posterior lies; in the order threshold, width, lapse, guess,
     // eta. No coarser than Schuett et al.'s defaults (40, 40, 20, 20, 20).
     GridSteps steps{40, 40, 20, 20, 20};
-    GridSteps coarseSteps{25, 30, 10, 10, 20};
+    GridSteps coarseSteps{25, 30, 10, 10, 10};
     // Simulated data sets for the deviance's p value; 0 skips the test.
     int simulations = 1000;
     std::uint64_t seed = 20160505;

@@ -6,6 +6,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <span>
 #include <thread>
 
 namespace ombrevast::fit {
@@ -278,7 +279,8 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
             }
             // With eta held at 0 there is nothing but the binomial.
             const std::size_t e = setup.firstFinite;
-            for (const Term &term : e < etaCount ? terms : std::vector<Term>{}) {
+            const std::size_t termCount = e < etaCount ? terms.size() : 0;
+            for (const Term &term : std::span(terms.data(), termCount)) {
                 if (term.byEta) {
                     for (std::size_t c = 0; c < combinations; ++c) {
                         if (valid[c])

@@ -47,8 +47,14 @@ std::string field(std::string text) {
     return text;
 }
 
+// Both ends right-aligned in columns of their own, so that the intervals'
+// ends line up from row to row, with " to " between them.
+constexpr std::size_t kIntervalEnd = 10;
+constexpr std::size_t kIntervalWidth = 2 * kIntervalEnd + 6;
+
 std::string interval(const std::pair<double, double> &range) {
-    return shortNumber(range.first) + " to " + shortNumber(range.second);
+    return padded(shortNumber(range.first), kIntervalEnd) + " to " +
+           padded(shortNumber(range.second), kIntervalEnd);
 }
 
 std::string runsCutShortField(const FitGroup &group) {
@@ -150,8 +156,9 @@ std::string formatGroupsText(const GroupTable &table, const Wording &say) {
         << (table.fits.size() == 1 ? " group, " : " groups, ") << trials << " trials from " << runs
         << (runs == 1 ? " run" : " runs") << "\n\n";
 
-    out << leftPadded("group", labelWidth) << padded("threshold", 11) << padded("68 % interval", 21)
-        << padded("95 % interval", 21) << padded("width", 9) << padded("95 % interval", 21) << "\n";
+    out << leftPadded("group", labelWidth) << padded("threshold", 11)
+        << padded("68 % interval", kIntervalWidth) << padded("95 % interval", kIntervalWidth)
+        << padded("width", 11) << padded("95 % interval", kIntervalWidth) << "\n";
     for (const GroupFit &fit : table.fits) {
         out << leftPadded(fit.group.label(), labelWidth);
         if (!fit.result) {
@@ -160,27 +167,28 @@ std::string formatGroupsText(const GroupTable &table, const Wording &say) {
         }
         const ParameterEstimate &t = fit.result->parameters[Threshold];
         const ParameterEstimate &w = fit.result->parameters[Width];
-        out << padded(shortNumber(t.estimate), 11) << padded(interval(t.intervals[0]), 21)
-            << padded(interval(t.ci95()), 21) << padded(shortNumber(w.estimate), 9)
-            << padded(interval(w.ci95()), 21) << "\n";
+        out << padded(shortNumber(t.estimate), 11)
+            << padded(interval(t.intervals[0]), kIntervalWidth)
+            << padded(interval(t.ci95()), kIntervalWidth) << padded(shortNumber(w.estimate), 11)
+            << padded(interval(w.ci95()), kIntervalWidth) << "\n";
     }
 
     out << "\n"
-        << leftPadded("group", labelWidth) << padded("guess", 9) << padded("lapse", 9)
-        << padded("eta", 9) << padded("deviance", 10) << padded("p", 9) << padded("trials", 8)
-        << padded("runs", 6) << padded("cut short", 11) << padded("warnings", 10) << "\n";
+        << leftPadded("group", labelWidth) << padded("guess", 11) << padded("lapse", 11)
+        << padded("eta", 11) << padded("deviance", 11) << padded("p", 11) << padded("trials", 8)
+        << padded("runs", 6) << padded("cut short", 11) << padded("warnings", 11) << "\n";
     for (const GroupFit &fit : table.fits) {
         out << leftPadded(fit.group.label(), labelWidth);
         if (fit.result) {
             const FitResult &r = *fit.result;
-            out << padded(shortNumber(r.parameters[Guess].estimate), 9)
-                << padded(shortNumber(r.parameters[Lapse].estimate), 9)
-                << padded(shortNumber(r.parameters[Eta].estimate), 9)
-                << padded(shortNumber(r.deviance), 10)
-                << padded(r.simulations > 0 ? shortNumber(r.devianceP) : kMissing, 9);
+            out << padded(shortNumber(r.parameters[Guess].estimate), 11)
+                << padded(shortNumber(r.parameters[Lapse].estimate), 11)
+                << padded(shortNumber(r.parameters[Eta].estimate), 11)
+                << padded(shortNumber(r.deviance), 11)
+                << padded(r.simulations > 0 ? shortNumber(r.devianceP) : kMissing, 11);
         } else {
-            out << padded(kMissing, 9) << padded(kMissing, 9) << padded(kMissing, 9)
-                << padded(kMissing, 10) << padded(kMissing, 9);
+            out << padded(kMissing, 11) << padded(kMissing, 11) << padded(kMissing, 11)
+                << padded(kMissing, 11) << padded(kMissing, 11);
         }
         out << padded(std::to_string(fit.group.trials()), 8)
             << padded(std::to_string(fit.group.runs), 6)

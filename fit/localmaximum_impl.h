@@ -31,16 +31,22 @@ std::array<double, N> localMaximum(const std::function<double(const std::array<d
             const double hi = std::min(box.upper[d], x[d] + box.scale[d]);
             if (!(hi > lo))
                 continue;
+            // Brent's search ends within an absolute distance as well as a
+            // relative one; it runs in units of the box's scale, so that it
+            // ends alike whatever the parameter's unit (levels of 1e-300).
             std::array<double, N> trial = x;
-            const auto along = [&](double v) {
-                trial[d] = v;
+            const double origin = x[d];
+            const double unit = box.scale[d];
+            const auto at = [&](double u) { return std::clamp(origin + u * unit, lo, hi); };
+            const auto along = [&](double u) {
+                trial[d] = at(u);
                 return negated(trial);
             };
             std::uintmax_t iterations = 100;
-            const auto [where, found] =
-                boost::math::tools::brent_find_minima(along, lo, hi, bits, iterations);
+            const auto [where, found] = boost::math::tools::brent_find_minima(
+                along, (lo - origin) / unit, (hi - origin) / unit, bits, iterations);
             if (found < current) {
-                x[d] = where;
+                x[d] = at(where);
                 current = found;
             }
         }

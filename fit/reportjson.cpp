@@ -76,6 +76,7 @@ void addFitMembers(Json &object, const FitResult &result) {
         for (std::size_t c = 0; c < p.intervals.size(); ++c)
             parameter[names[c]] = {jsonNumber(p.intervals[c].first),
                                    jsonNumber(p.intervals[c].second)};
+        parameter["interval"] = intervalKindName(p.kind);
         object[parameterName(d)] = parameter;
     }
     object["deviance"] = jsonNumber(result.deviance);

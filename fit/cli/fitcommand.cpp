@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <algorithm>
@@ -220,15 +221,18 @@ private:
         tr("Simulated data sets for the deviance's p value (default %1; 0: none).")
             .arg(m_defaults.simulations),
         QStringLiteral("count"), QString::number(m_defaults.simulations)};
+    const QCommandLineOption m_noOverdispersion{
+        QStringLiteral("no-overdispersion"),
+        tr("Fit the binomial model, eta fixed at 0 (answers that vary by chance alone).")};
     const QCommandLineOption m_seed{
         QStringLiteral("seed"),
         tr("Seed of those simulations (the same seed gives the same p value)."),
         QStringLiteral("number"), QString::number(m_defaults.seed)};
     // Every option in the help's order.
-    const std::array<const QCommandLineOption *, 16> m_options{
-        &m_help,        &m_version, &m_sigmoid,     &m_json,    &m_plot,   &m_by,
-        &m_table,       &m_report,  &m_participant, &m_session, &m_launch, &m_run,
-        &m_simulations, &m_seed,    &m_threads,     &m_language};
+    const std::array<const QCommandLineOption *, 17> m_options{
+        &m_help,        &m_version, &m_sigmoid,          &m_json,    &m_plot,    &m_by,
+        &m_table,       &m_report,  &m_participant,      &m_session, &m_launch,  &m_run,
+        &m_simulations, &m_seed,    &m_noOverdispersion, &m_threads, &m_language};
 };
 
 CommandLine::CommandLine(QStringList languages)
@@ -309,6 +313,7 @@ FitOptions CommandLine::fitOptions() const {
     if (!ok || options.simulations < 0)
         throw Refusal{tr("--simulations: '%1' is not a whole number of 0 or more")
                           .arg(m_parser.value(m_simulations))};
+    options.overdispersion = !m_parser.isSet(m_noOverdispersion);
     options.seed = m_parser.value(m_seed).toULongLong(&ok);
     if (!ok)
         throw Refusal{tr("--seed: '%1' is not a whole number").arg(m_parser.value(m_seed))};
@@ -411,6 +416,13 @@ QStringList recordsIn(const QString &folder) {
     return records;
 }
 
+// The files as the messages name them, standard input by that name.
+QString fileNames(QStringList files) {
+    files.replaceInStrings(QRegularExpression(QStringLiteral("^-$")),
+                           CommandLine::tr("standard input"));
+    return files.join(QStringLiteral(", "));
+}
+
 // Every file's answers, in the order given, a folder's records in the order
 // of their paths. Throws Refusal naming the file (and the line) of the first
 // fault.
@@ -439,6 +451,10 @@ FitInput readInputs(const QStringList &arguments, const RecordFilter &filter) {
         }
     } catch (const InputError &error) {
         throw Refusal{translated(error)};
+    } catch (const std::exception &error) {
+        throw Refusal{
+            CommandLine::tr("%1: cannot be read: %2")
+                .arg(files.join(QStringLiteral(", ")), QString::fromLocal8Bit(error.what()))};
     }
     return input;
 }
@@ -458,7 +474,11 @@ FitResult fitPooled(const FitInput &input, const FitCommand &command) {
     try {
         return fitPsychometric(pooled, command.options);
     } catch (const FitError &error) {
-        throw Refusal{translated(error.message())};
+        throw Refusal{
+            QStringLiteral("%1: %2").arg(fileNames(command.files), translated(error.message()))};
+    } catch (const std::exception &error) {
+        throw Refusal{CommandLine::tr("%1: the fit failed: %2")
+                          .arg(fileNames(command.files), QString::fromLocal8Bit(error.what()))};
     }
 }
 
@@ -511,7 +531,7 @@ public:
             return;
         m_done = done;
         m_shown = true;
-        const QString line = CommandLine::tr("%1 of %2 fits done (%3 s)")
+        const QString line = CommandLine::tr("fits done: %1 of %2 (%3 s)")
                                  .arg(done)
                                  .arg(total)
                                  .arg(QString::number(seconds, 'f', 0));
@@ -636,6 +656,13 @@ int runFitMain(int argc, char **argv) {
     } catch (const Refusal &refusal) {
         std::fprintf(stderr, "%s: %s\n", kCommand, refusal.message.toLocal8Bit().constData());
         return refusal.status;
+    } catch (const std::exception &error) {
+        // Whatever else went wrong (no memory left, say) ends the command
+        // with its reason, never an abort.
+        const QString message =
+            CommandLine::tr("stopped: %1").arg(QString::fromLocal8Bit(error.what()));
+        std::fprintf(stderr, "%s: %s\n", kCommand, message.toLocal8Bit().constData());
+        return kUsageError;
     }
 }
 

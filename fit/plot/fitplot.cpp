@@ -195,12 +195,15 @@ void paintThreshold(QPainter &painter, const Plot &plot) {
     const bool pastRight = threshold.ci95().second > layout.levelMax();
     paintIntervalBar(painter, layout.toPixel(low, half), layout.toPixel(high, half), pastLeft,
                      pastRight, plotcolours::threshold, scale);
-    const double estimate = threshold.estimate;
-    if (estimate < layout.levelMin() || estimate > layout.levelMax())
-        return; // off the axes: the arrow shows the way
-    painter.setPen(QPen(plotcolours::threshold.darker(140), 1.5 * scale));
-    painter.setBrush(plotcolours::threshold);
-    painter.drawEllipse(layout.toPixel(estimate, half), 7 * scale, 7 * scale);
+    const double y = layout.toPixel(layout.levelMin(), half).y();
+    // Off the axes the estimate is toPixel's extrapolation, which the mark
+    // only compares with the ends.
+    paintEstimateMark(painter,
+                      {layout.toPixel(threshold.estimate, half).x(),
+                       layout.toPixel(layout.levelMin(), half).x(),
+                       layout.toPixel(layout.levelMax(), half).x(), y, pastLeft, pastRight,
+                       number(threshold.estimate)},
+                      plotcolours::threshold, scale);
 }
 
 // The threshold and its interval in words, above the plot.
@@ -219,22 +222,63 @@ void paintHeading(QPainter &painter, const Plot &plot) {
     painter.drawText(QPointF(plot.layout.plotArea().left(), 44 * plot.scale), heading);
 }
 
-// The asymptotes' values, at the ends a rising curve leaves empty: top left
-// and bottom right.
-void paintAsymptoteLabels(QPainter &painter, const Plot &plot) {
+// Whether the fitted curve or an answer's disc passes through `box`, in pixels.
+bool curveCrosses(const Plot &plot, const QRectF &box) {
+    const FitPlotLayout &layout = plot.layout;
+    for (const LevelCount &c : plot.result.counts) {
+        const double r = layout.pointRadius(c.n) * plot.scale;
+        if (box.adjusted(-r, -r, r, r)
+                .contains(layout.toPixel(c.level, static_cast<double>(c.yes) / c.n)))
+            return true;
+    }
+    const double span = layout.levelMax() - layout.levelMin();
+    const QRectF area = layout.plotArea();
+    for (int i = 0; i <= 200; ++i) {
+        const double level = layout.levelMin() + span * i / 200;
+        const QPointF p = layout.toPixel(level, plot.result.psi(level));
+        if (box.adjusted(-3 * plot.scale, -3 * plot.scale, 3 * plot.scale, 3 * plot.scale)
+                .contains(p) &&
+            p.x() >= area.left() && p.x() <= area.right())
+            return true;
+    }
+    return false;
+}
+
+// A label on an asymptote, in the first of its corners (left or right end)
+// that the curve and the answers leave free, else the first;
+// painted over a white box, so that nothing drawn before shows through.
+void paintAsymptoteLabel(QPainter &painter, const Plot &plot, const QString &label,
+                         double proportion, bool rightFirst, bool below) {
     const FitPlotLayout &layout = plot.layout;
     const double scale = plot.scale;
-    painter.setFont(font(16 * scale));
     const QFontMetricsF metrics(painter.font());
+    const QSizeF size(metrics.horizontalAdvance(label) + 8 * scale, metrics.height());
+    const double line = layout.toPixel(layout.levelMin(), proportion).y();
+    const double y = below ? line + 4 * scale : line - 4 * scale - size.height();
+    const QRectF left(QPointF(layout.plotArea().left() + 8 * scale, y), size);
+    const QRectF right(QPointF(layout.plotArea().right() - 8 * scale - size.width(), y), size);
+    const QRectF candidates[] = {rightFirst ? right : left, rightFirst ? left : right};
+    QRectF box = candidates[0];
+    for (const QRectF &candidate : candidates) {
+        if (!curveCrosses(plot, candidate)) {
+            box = candidate;
+            break;
+        }
+    }
+    painter.fillRect(box, Qt::white);
+    painter.drawText(box, Qt::AlignCenter, label);
+}
+
+// The asymptotes' values, at the ends a rising curve leaves empty: top left
+// and bottom right, or wherever the curve leaves room.
+void paintAsymptoteLabels(QPainter &painter, const Plot &plot) {
+    painter.setFont(font(16 * plot.scale));
     painter.setPen(plotcolours::asymptote.darker(130));
-    const QString topLabel = QStringLiteral("1 \u2212 lapse rate = %1").arg(number(plot.top()));
-    painter.drawText(layout.toPixel(layout.levelMin(), plot.top()) +
-                         QPointF(8 * scale, metrics.ascent() + 4 * scale),
-                     topLabel);
-    const QString bottomLabel = QStringLiteral("guess rate = %1").arg(number(plot.guess()));
-    painter.drawText(layout.toPixel(layout.levelMax(), plot.guess()) -
-                         QPointF(metrics.horizontalAdvance(bottomLabel) + 8 * scale, 6 * scale),
-                     bottomLabel);
+    paintAsymptoteLabel(painter, plot,
+                        QStringLiteral("1 \u2212 lapse rate = %1").arg(number(plot.top())),
+                        plot.top(), false, true);
+    paintAsymptoteLabel(painter, plot, QStringLiteral("guess rate = %1").arg(number(plot.guess())),
+                        plot.guess(), true, false);
 }
 
 // What each mark means, in two columns under the heading, clear of the data.
@@ -307,6 +351,40 @@ void paintIntervalBar(QPainter &painter, QPointF left, QPointF right, bool leftO
         painter.drawPolygon(
             QPolygonF{right, right + QPointF(-length, -width), right + QPointF(-length, width)});
     painter.restore();
+}
+
+QPointF paintEstimateMark(QPainter &painter, const EstimateMark &mark, const QColor &colour,
+                          double scale) {
+    const double r = kEstimateRadius * scale;
+    const double gap = 3 * scale;
+    const double arrow = plotmarks::arrowLength * scale;
+    // The disc's centre may come no nearer an end than this.
+    const double first = mark.axisLeft + (mark.leftOpen ? arrow + gap + r : 0);
+    const double last = mark.axisRight - (mark.rightOpen ? arrow + gap + r : 0);
+    painter.save();
+    painter.setPen(QPen(colour.darker(140), 1.5 * scale));
+    if (std::isfinite(mark.at) && mark.at >= first && mark.at <= last) {
+        painter.setBrush(colour);
+        const QPointF centre(mark.at, mark.y);
+        painter.drawEllipse(centre, r, r);
+        painter.restore();
+        return centre;
+    }
+    const bool left = !(mark.at > last) || std::isnan(mark.at);
+    const QPointF centre(
+        left ? std::max(first, mark.axisLeft + r) : std::min(last, mark.axisRight - r), mark.y);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(centre, r, r);
+    QFont small = painter.font();
+    small.setPixelSize(std::max(1, static_cast<int>(std::lround(2.2 * r))));
+    painter.setFont(small);
+    const QFontMetricsF metrics(small);
+    const double width = metrics.horizontalAdvance(mark.label);
+    const double x = left ? centre.x() + r + gap : centre.x() - r - gap - width;
+    painter.setPen(colour.darker(140));
+    painter.drawText(QPointF(x, mark.y - 2 * scale - gap - metrics.descent()), mark.label);
+    painter.restore();
+    return centre;
 }
 
 void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size) {

@@ -57,6 +57,24 @@ constexpr double arrowHalfWidth = 10;
 void paintIntervalBar(QPainter &painter, QPointF left, QPointF right, bool leftOpen, bool rightOpen,
                       const QColor &colour, double scale);
 
+// An estimate on a bar that paintIntervalBar drew along the axis from
+// `axisLeft` to `axisRight` at height `y`: a filled disc at `at`, unless it
+// lies off the axis or its disc would touch an arrowhead; then an open disc
+// at the axis's end, beside the arrowhead's base if there is one, labelled
+// with `label` on its inner side, above the bar. Returns the disc's centre.
+struct EstimateMark {
+    double at;
+    double axisLeft;
+    double axisRight;
+    double y;
+    bool leftOpen;
+    bool rightOpen;
+    QString label;
+};
+QPointF paintEstimateMark(QPainter &painter, const EstimateMark &mark, const QColor &colour,
+                          double scale);
+constexpr double kEstimateRadius = 7;
+
 void paintFitPlot(QPainter &painter, const FitResult &result, QSizeF size);
 
 // Writes the plot to `path`, as SVG if it ends in .svg and PNG if in .png.

@@ -129,12 +129,14 @@ QString summary(const GroupTable &table) {
         cutShort += static_cast<int>(fit.group.cutShort.size());
     }
     QString s =
-        QStringLiteral("%1 fits, %2 %3, %4 trials from %5 runs")
+        QStringLiteral("%1 fits, %2 %3, %4 %5 from %6 %7")
             .arg(text(sigmoidTitle(table.sigmoid)))
             .arg(table.fits.size())
             .arg(table.fits.size() == 1 ? QStringLiteral("group") : QStringLiteral("groups"))
             .arg(trials)
-            .arg(runs);
+            .arg(trials == 1 ? QStringLiteral("trial") : QStringLiteral("trials"))
+            .arg(runs)
+            .arg(runs == 1 ? QStringLiteral("run") : QStringLiteral("runs"));
     if (cutShort > 0)
         s += QStringLiteral(" (%1 cut short)").arg(cutShort);
     return s;
@@ -157,10 +159,23 @@ std::pair<double, double> testedRange(const GroupTable &table) {
     return {lo, hi};
 }
 
+// The groups of one summary page: from `first`, `count` of them, laid out
+// as for `perPage` so that every page's rows are alike.
+struct Rows {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    std::size_t perPage = 1;
+};
+
+// Groups on a summary page: the thresholds' rows and the table's stay
+// readable (the table's font at 7 points or more).
+constexpr std::size_t kGroupsPerPage = 15;
+
 // Every group's threshold on one axis of levels, a row each: the tested
 // range shaded, the 95 % interval as a bar (an arrow where it leaves the
 // axis) and the estimate as a dot.
-void paintThresholds(QPainter &painter, const GroupTable &table, const QRectF &area) {
+void paintThresholds(QPainter &painter, const GroupTable &table, const QRectF &area,
+                     const Rows &rows) {
     const auto [lo, hi] = testedRange(table);
     const double margin = 0.12 * (hi - lo);
     const double axisMin = lo - margin;
@@ -171,8 +186,7 @@ void paintThresholds(QPainter &painter, const GroupTable &table, const QRectF &a
     const auto x = [&](double level) {
         return plot.left() + (level - axisMin) / (axisMax - axisMin) * plot.width();
     };
-    const double rows = static_cast<double>(std::max<std::size_t>(1, table.fits.size()));
-    const double rowHeight = plot.height() / rows;
+    const double rowHeight = plot.height() / static_cast<double>(rows.perPage);
     const double scale = std::clamp(rowHeight / 40, 0.6, 3.0);
 
     painter.fillRect(QRectF(QPointF(x(lo), plot.top()), QPointF(x(hi), plot.bottom())),
@@ -195,30 +209,30 @@ void paintThresholds(QPainter &painter, const GroupTable &table, const QRectF &a
     painter.drawText(QPointF(plot.left(), area.bottom()), axisTitle);
 
     painter.setClipRect(plot.adjusted(-2, 0, 2, 0));
-    for (std::size_t i = 0; i < table.fits.size(); ++i) {
-        const GroupFit &fit = table.fits[i];
+    for (std::size_t i = 0; i < rows.count; ++i) {
+        const GroupFit &fit = table.fits[rows.first + i];
         const double y = plot.top() + (static_cast<double>(i) + 0.5) * rowHeight;
         if (!fit.result)
             continue;
         const ParameterEstimate &t = fit.result->parameters[Threshold];
-        const double low = std::max(t.ci95().first, axisMin);
-        const double high = std::min(t.ci95().second, axisMax);
-        const bool pastLeft = t.ci95().first < axisMin;
-        const bool pastRight = t.ci95().second > axisMax;
+        const double low = std::clamp(t.ci95().first, axisMin, axisMax);
+        const double high = std::clamp(t.ci95().second, axisMin, axisMax);
+        const bool pastLeft = !(t.ci95().first >= axisMin);
+        const bool pastRight = !(t.ci95().second <= axisMax);
         paintIntervalBar(painter, QPointF(x(low), y), QPointF(x(high), y), pastLeft, pastRight,
                          plotcolours::threshold, scale);
-        if (t.estimate >= axisMin && t.estimate <= axisMax) {
-            painter.setPen(QPen(plotcolours::threshold.darker(140), 1.5 * scale));
-            painter.setBrush(plotcolours::threshold);
-            painter.drawEllipse(QPointF(x(t.estimate), y), 7 * scale, 7 * scale);
-        }
+        paintEstimateMark(painter,
+                          {x(std::clamp(t.estimate, axisMin - (axisMax - axisMin),
+                                        axisMax + (axisMax - axisMin))),
+                           x(axisMin), x(axisMax), y, pastLeft, pastRight, number(t.estimate, 3)},
+                          plotcolours::threshold, scale);
     }
     painter.setClipping(false);
 
     painter.setPen(Qt::black);
     painter.setFont(font(std::clamp(rowHeight / kResolution * 72 * 0.55, 5.0, 10.0)));
-    for (std::size_t i = 0; i < table.fits.size(); ++i) {
-        const GroupFit &fit = table.fits[i];
+    for (std::size_t i = 0; i < rows.count; ++i) {
+        const GroupFit &fit = table.fits[rows.first + i];
         const double y = plot.top() + static_cast<double>(i) * rowHeight;
         QString label = text(fit.group.label());
         if (!fit.result)
@@ -228,7 +242,10 @@ void paintThresholds(QPainter &painter, const GroupTable &table, const QRectF &a
     }
 }
 
-void paintFirstPage(QPainter &painter, const GroupTable &table, const QRectF &page) {
+// A summary page: the title, what was fitted, then the thresholds and the
+// table of the page's groups, each group's row on the same page in both.
+void paintSummaryPage(QPainter &painter, const GroupTable &table, const QRectF &page,
+                      const Rows &rows) {
     painter.setPen(Qt::black);
     painter.setFont(font(18, true));
     const QFontMetricsF titleMetrics(painter.font(), painter.device());
@@ -236,11 +253,16 @@ void paintFirstPage(QPainter &painter, const GroupTable &table, const QRectF &pa
     painter.setFont(font(10));
     const QFontMetricsF metrics(painter.font(), painter.device());
     double y = page.top() + titleMetrics.height() * 1.2;
-    painter.drawText(QPointF(page.left(), y + metrics.ascent()), summary(table));
+    QString line = summary(table);
+    if (rows.count < table.fits.size())
+        line += QStringLiteral("; on this page groups %1 to %2")
+                    .arg(rows.first + 1)
+                    .arg(rows.first + rows.count);
+    painter.drawText(QPointF(page.left(), y + metrics.ascent()), line);
     y += metrics.height() * 1.8;
 
     const double plotHeight = 0.42 * page.height();
-    paintThresholds(painter, table, QRectF(page.left(), y, page.width(), plotHeight));
+    paintThresholds(painter, table, QRectF(page.left(), y, page.width(), plotHeight), rows);
     y += plotHeight + metrics.height();
 
     const std::vector<Column> columns{
@@ -250,8 +272,9 @@ void paintFirstPage(QPainter &painter, const GroupTable &table, const QRectF &pa
         {QStringLiteral("runs"), 0.06, true},          {QStringLiteral("cut short"), 0.08, true},
         {QStringLiteral("warnings"), 0.08, true},
     };
-    std::vector<QStringList> rows;
-    for (const GroupFit &fit : table.fits) {
+    std::vector<QStringList> cells;
+    for (std::size_t i = rows.first; i < rows.first + rows.count; ++i) {
+        const GroupFit &fit = table.fits[i];
         const FitGroup &g = fit.group;
         QStringList row{text(g.label())};
         if (fit.result) {
@@ -264,12 +287,17 @@ void paintFirstPage(QPainter &painter, const GroupTable &table, const QRectF &pa
         }
         row << QString::number(g.trials()) << QString::number(g.runs)
             << QString::number(g.cutShort.size()) << QString::number(groupWarnings(fit).size());
-        rows.push_back(row);
+        cells.push_back(row);
     }
-    const double notesHeight = table.inputWarnings.empty() ? 0 : 0.1 * page.height();
-    y += paintTable(painter, QRectF(page.left(), y, page.width(), page.bottom() - y - notesHeight),
-                    columns, rows, 10);
-    if (!table.inputWarnings.empty()) {
+    // The input's warnings under the first page's table.
+    const bool notes = rows.first == 0 && !table.inputWarnings.empty();
+    const double notesHeight = notes ? 0.1 * page.height() : 0;
+    const double tableHeight = page.bottom() - y - notesHeight;
+    // Room for a full page of rows, so every page's font is the same.
+    const double rowRoom =
+        tableHeight * static_cast<double>(rows.count + 1) / static_cast<double>(rows.perPage + 1);
+    y += paintTable(painter, QRectF(page.left(), y, page.width(), rowRoom), columns, cells, 10);
+    if (notes) {
         QStringList notes;
         for (const Message &warning : table.inputWarnings)
             notes << QStringLiteral("warning: ") + text(warning.english());
@@ -313,24 +341,30 @@ void paintGroupPage(QPainter &painter, const GroupFit &fit, const QRectF &page) 
             paintTable(painter,
                        QRectF(numbers.topLeft(), QSizeF(numbers.width(), numbers.height() / 2)),
                        columns, rows, 9);
-        QStringList facts{QStringLiteral("deviance %1%2")
-                              .arg(QString::number(r.deviance, 'f', 2),
-                                   r.simulations > 0
-                                       ? QStringLiteral(", p = %1 (%2 simulated data sets)")
+        QStringList facts{
+            QStringLiteral("deviance %1%2")
+                .arg(QString::number(r.deviance, 'f', 2),
+                     r.simulations > 0 ? QStringLiteral(", p = %1 (%2 simulated data sets)")
                                              .arg(QString::number(r.devianceP, 'f', 3))
                                              .arg(r.simulations)
                                        : QString()),
-                          QStringLiteral("%1 trials at %2 levels, from %3 runs")
-                              .arg(g.trials())
-                              .arg(r.counts.size())
-                              .arg(g.runs),
-                          QStringLiteral("curve: %1").arg(text(sigmoidTitle(r.sigmoid)))};
+            QStringLiteral("%1 %2 at %3 levels, from %4 %5")
+                .arg(g.trials())
+                .arg(g.trials() == 1 ? QStringLiteral("trial") : QStringLiteral("trials"))
+                .arg(r.counts.size())
+                .arg(g.runs)
+                .arg(g.runs == 1 ? QStringLiteral("run") : QStringLiteral("runs")),
+            QStringLiteral("curve: %1").arg(text(sigmoidTitle(r.sigmoid)))};
         below = paintParagraphs(painter, numbers.left(), below + 40, numbers.width(),
                                 numbers.bottom(), facts, 9);
         y += plotSize.height() + headingMetrics.height() * 0.5;
     } else {
         notes << QStringLiteral("Not fitted: ") + text(fit.failure.english());
-        notes << QStringLiteral("%1 trials from %2 runs").arg(g.trials()).arg(g.runs);
+        notes << QStringLiteral("%1 %2 from %3 %4")
+                     .arg(g.trials())
+                     .arg(g.trials() == 1 ? QStringLiteral("trial") : QStringLiteral("trials"))
+                     .arg(g.runs)
+                     .arg(g.runs == 1 ? QStringLiteral("run") : QStringLiteral("runs"));
     }
 
     if (!g.cutShort.empty()) {
@@ -363,7 +397,14 @@ QByteArray reportPdf(const GroupTable &table) {
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF page = QRectF(0, 0, writer.width(), writer.height())
                                 .adjusted(kMargin, kMargin, -kMargin, -kMargin);
-        paintFirstPage(painter, table, page);
+        // The summary pages, as many as the groups need, then a page a group.
+        const std::size_t perPage = std::clamp<std::size_t>(table.fits.size(), 1, kGroupsPerPage);
+        for (std::size_t first = 0; first == 0 || first < table.fits.size(); first += perPage) {
+            if (first > 0)
+                writer.newPage();
+            paintSummaryPage(painter, table, page,
+                             {first, std::min(perPage, table.fits.size() - first), perPage});
+        }
         for (const GroupFit &fit : table.fits) {
             writer.newPage();
             paintGroupPage(painter, fit, page);

@@ -251,6 +251,34 @@ void TestFitCommand::tableAndJson() {
     QCOMPARE(levels[6].toObject().value(QLatin1String("level")).toDouble(), 30.0);
     QCOMPARE(levels[6].toObject().value(QLatin1String("yes")).toInt(), 11);
     QCOMPARE(levels[6].toObject().value(QLatin1String("n")).toInt(), 20);
+    // How each parameter's intervals were drawn; eta, which piles at 0 in
+    // these answers, from its lower end, holding its estimate.
+    for (const char *key : {"threshold", "width", "lapse", "guess", "eta"}) {
+        const QString kind =
+            o.value(QLatin1String(key)).toObject().value(QLatin1String("interval")).toString();
+        QVERIFY2(QStringList({QStringLiteral("central"), QStringLiteral("from_lower"),
+                              QStringLiteral("from_upper")})
+                     .contains(kind),
+                 key);
+    }
+    const QJsonObject eta = o.value(QLatin1String("eta")).toObject();
+    QCOMPARE(eta.value(QLatin1String("interval")).toString(), QStringLiteral("from_lower"));
+    QCOMPARE(eta.value(QLatin1String("ci68")).toArray()[0].toDouble(), 0.0);
+    QVERIFY(eta.value(QLatin1String("estimate")).toDouble() <=
+            eta.value(QLatin1String("ci68")).toArray()[1].toDouble());
+
+    // Without overdispersion eta is held at 0.
+    const Run binomial =
+        runFit({QStringLiteral("--json"), QStringLiteral("--simulations"), QStringLiteral("0"),
+                QStringLiteral("--no-overdispersion"), QStringLiteral("-")},
+               kSummary);
+    QCOMPARE(binomial.status, 0);
+    const QJsonObject fixed = QJsonDocument::fromJson(binomial.out.toUtf8())
+                                  .object()
+                                  .value(QLatin1String("eta"))
+                                  .toObject();
+    QCOMPARE(fixed.value(QLatin1String("estimate")).toDouble(), 0.0);
+    QCOMPARE(fixed.value(QLatin1String("ci95")).toArray()[1].toDouble(), 0.0);
 }
 
 // The application object takes the user's locale; a decimal comma in it
@@ -552,6 +580,35 @@ void TestFitCommand::refusals_data() {
     QTest::newRow("one level") << QStringList{QStringLiteral("-")}
                                << QByteArray("level\tyes\tn\n30\t6\t10\n") << 2
                                << QStringLiteral("one level");
+    // Extreme and malformed numbers: each refused with the file and the
+    // fault, never an abort.
+    const struct {
+        const char *name;
+        const char *table;
+        const char *fault;
+    } numbers[] = {
+        {"level 1e308 beside 0", "level,yes,n\n1e308,1,10\n0,3,10\n",
+         "standard input: the levels run from 0"},
+        {"levels -1e308 and 1e308", "level,yes,n\n-1e308,1,10\n1e308,3,10\n",
+         "too wide or too finely spaced"},
+        {"a denormal level", "level,yes,n\n0,1,10\n4.9e-324,3,10\n",
+         "too wide or too finely spaced"},
+        {"levels a denormal apart", "level,yes,n\n1,1,10\n1.0000000000000002,3,10\n",
+         "too wide or too finely spaced"},
+        {"a level past the largest double", "level,yes,n\n1e309,1,10\n0,3,10\n",
+         "standard input:2: level '1e309' is not a number"},
+        {"NaN", "level,yes,n\nnan,1,10\n0,3,10\n", "standard input:2: level 'nan'"},
+        {"inf", "level,yes,n\n0,1,10\n-inf,3,10\n", "standard input:3: level '-inf'"},
+        {"no trials at all", "level,yes,n\n0,0,0\n5,0,0\n", "no answers to fit"},
+        {"negative trials", "level,yes,n\n0,1,-10\n5,3,10\n", "standard input:2: n '-10'"},
+        {"negative yes", "level,yes,n\n0,-1,10\n5,3,10\n", "standard input:2: yes '-1'"},
+        {"trials past int", "level,yes,n\n0,1,3000000000\n5,3,10\n",
+         "standard input:2: n '3000000000'"},
+    };
+    for (const auto &row : numbers)
+        QTest::newRow(row.name) << QStringList{QStringLiteral("--simulations"), QStringLiteral("0"),
+                                               QStringLiteral("-")}
+                                << QByteArray(row.table) << 2 << QString::fromUtf8(row.fault);
     QTest::newRow("weibull with level 0")
         << QStringList{QStringLiteral("--sigmoid"), QStringLiteral("weibull"), QStringLiteral("-")}
         << QByteArray(kSummary) << 2 << QStringLiteral("above 0");

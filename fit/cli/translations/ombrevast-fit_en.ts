@@ -112,10 +112,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the %1 estimate (%2) lies outside its own 68 % interval (%3 to %4): its posterior is piled against the end of its range; quote the interval</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the %1 estimate (%2) lies outside its own 68 % interval (%3 to %4): its posterior is lopsided; quote the interval</source>
         <translation type="unfinished"></translation>
     </message>
@@ -145,6 +141,22 @@
     </message>
     <message>
         <source>holds binary data, not a table of text (the control byte 0x%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the fit failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the levels run from %1 to %2, too wide or too finely spaced a scale to compute with; give them in other units (for example 0 to 100)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the %1&apos;s posterior is piled against %2, the lower end of its range: the data say only that it is at most %3 (95 %), so its intervals run from %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the %1&apos;s posterior is piled against %2, the upper end of its range: the data say only that it is at least %3 (95 %), so its intervals run from %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -326,15 +338,31 @@ All files are pooled by level, or split into fits with --by.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 of %2 fits done (%3 s)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>no group could be fitted:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>standard input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit the binomial model, eta fixed at 0 (answers that vary by chance alone).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the fit failed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fits done: %1 of %2 (%3 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopped: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

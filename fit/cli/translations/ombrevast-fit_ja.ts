@@ -112,10 +112,6 @@
         <translation>閾値の 95 % 区間（%1 から %2）が調べた level の範囲（%3 から %4）の外まで広がっています。データからは閾値が定まりません</translation>
     </message>
     <message>
-        <source>the %1 estimate (%2) lies outside its own 68 % interval (%3 to %4): its posterior is piled against the end of its range; quote the interval</source>
-        <translation>%1 の推定値（%2）がそれ自身の 68 % 区間（%3 から %4）の外にあります。事後分布が範囲の端に寄っているので、推定値ではなく区間を報告して下さい</translation>
-    </message>
-    <message>
         <source>the %1 estimate (%2) lies outside its own 68 % interval (%3 to %4): its posterior is lopsided; quote the interval</source>
         <translation>%1 の推定値（%2）がそれ自身の 68 % 区間（%3 から %4）の外にあります。事後分布が偏っているので、推定値ではなく区間を報告して下さい</translation>
     </message>
@@ -146,6 +142,22 @@
     <message>
         <source>holds binary data, not a table of text (the control byte 0x%1)</source>
         <translation>バイナリのデータで、テキストの表ではありません（制御バイト 0x%1 があります）</translation>
+    </message>
+    <message>
+        <source>the fit failed: %1</source>
+        <translation>フィットに失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>the levels run from %1 to %2, too wide or too finely spaced a scale to compute with; give them in other units (for example 0 to 100)</source>
+        <translation>level が %1 から %2 までで、計算できないほど範囲が広いか間隔が細かすぎます。別の単位で（例えば 0 から 100 で）与えて下さい</translation>
+    </message>
+    <message>
+        <source>the %1&apos;s posterior is piled against %2, the lower end of its range: the data say only that it is at most %3 (95 %), so its intervals run from %2</source>
+        <translation>%1 の事後分布が範囲の下端 %2 に寄っています。データから言えるのは %3 以下であること（95 %）だけなので、区間は %2 から始まる片側区間です</translation>
+    </message>
+    <message>
+        <source>the %1&apos;s posterior is piled against %2, the upper end of its range: the data say only that it is at least %3 (95 %), so its intervals run from %2</source>
+        <translation>%1 の事後分布が範囲の上端 %2 に寄っています。データから言えるのは %3 以上であること（95 %）だけなので、区間は %2 で終わる片側区間です</translation>
     </message>
 </context>
 <context>
@@ -348,16 +360,32 @@ FILE はラボ版の記録（.tsv）、そのフォルダ（データセット: 
         <translation>--participant、--session、--launch、--run で絞り込むと回答が残りません</translation>
     </message>
     <message>
-        <source>%1 of %2 fits done (%3 s)</source>
-        <translation>%2 個のうち %1 個のフィットが終わりました（%3 秒）</translation>
-    </message>
-    <message>
         <source>no group could be fitted:</source>
         <translation>どのグループもフィットできませんでした:</translation>
     </message>
     <message>
         <source>standard input</source>
         <translation>標準入力</translation>
+    </message>
+    <message>
+        <source>Fit the binomial model, eta fixed at 0 (answers that vary by chance alone).</source>
+        <translation>eta を 0 に固定した二項モデルでフィットします（答えのばらつきが偶然だけのとき）。</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read: %2</source>
+        <translation>%1: 読めません: %2</translation>
+    </message>
+    <message>
+        <source>%1: the fit failed: %2</source>
+        <translation>%1: フィットに失敗しました: %2</translation>
+    </message>
+    <message>
+        <source>fits done: %1 of %2 (%3 s)</source>
+        <translation>フィット %2 個のうち %1 個が終わりました（%3 秒）</translation>
+    </message>
+    <message>
+        <source>stopped: %1</source>
+        <translation>中止しました: %1</translation>
     </message>
 </context>
 <context>
