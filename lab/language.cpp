@@ -11,25 +11,54 @@ const i18n::Translations &labTranslations() {
     return translations;
 }
 
-// The participant's texts, in the order of ParticipantTexts. The Japanese
-// translation is the program's own wording; the English says the same in
-// words read without pause. Y and N stay the answer keys in every language.
+// The participant's texts in English, each by the member of ParticipantTexts
+// it fills. The Japanese translation is the program's own wording
+// (trial/texts.h); the English says the same in words read without pause.
+// Y and N stay the answer keys in every language.
 constexpr const char *participantContext = "ombrevast::lab::ParticipantTexts";
-constexpr std::array<const char *, 10> participantSources{
-    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts",
-                      "If the strawberries look cyan (light blue), press the Y key."),
-    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts",
-                      "If the strawberries do not look cyan (light blue), press the N key."),
-    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Start run"),
-    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Running"),
-    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Next run"),
-    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Original picture"),
-    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Run finished"),
-    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "No automatic saving"),
-    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Answer"),
-    // The & marks C, the key that closes the window in every language.
-    QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "&Close"),
+struct ParticipantSource {
+    std::string_view trial::ParticipantTexts::*member;
+    const char *english;
 };
+using trial::ParticipantTexts;
+constexpr std::array<ParticipantSource, trial::participantTextFields.size()> participantSources{{
+    {&ParticipantTexts::yesInstruction,
+     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts",
+                       "If the strawberries look cyan (light blue), press the Y key.")},
+    {&ParticipantTexts::noInstruction,
+     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts",
+                       "If the strawberries do not look cyan (light blue), press the N key.")},
+    {&ParticipantTexts::startRun,
+     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Start run")},
+    {&ParticipantTexts::runInProgress,
+     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Running")},
+    {&ParticipantTexts::nextRunCaption,
+     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Next run")},
+    {&ParticipantTexts::referencePicture,
+     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Original picture")},
+    {&ParticipantTexts::runFinished,
+     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Run finished")},
+    {&ParticipantTexts::noAutoSave,
+     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "No automatic saving")},
+    {&ParticipantTexts::responseRowTitle,
+     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "Answer")},
+    // The & marks C, the key that closes the window in every language.
+    {&ParticipantTexts::closeCaption,
+     QT_TRANSLATE_NOOP("ombrevast::lab::ParticipantTexts", "&Close")},
+}};
+
+// Each of ParticipantTexts' members has its source, once.
+constexpr bool everyTextHasItsSource() {
+    for (const trial::ParticipantTextField &field : trial::participantTextFields) {
+        int sources = 0;
+        for (const ParticipantSource &source : participantSources)
+            sources += source.member == field.member ? 1 : 0;
+        if (sources != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(everyTextHasItsSource());
 
 std::string_view viewOf(const std::string &text) {
     return text;
@@ -63,12 +92,10 @@ QString translated(const QTranslator *translator, const char *context, const cha
 ParticipantLanguage::ParticipantLanguage(const QString &code)
     : m_code(code)
     , m_translator(translatorFor(code)) {
-    for (std::size_t i = 0; i < participantSources.size(); ++i)
-        m_storage[i] = text(participantContext, participantSources[i]).toStdString();
-    m_texts = {viewOf(m_storage[0]), viewOf(m_storage[1]), viewOf(m_storage[2]),
-               viewOf(m_storage[3]), viewOf(m_storage[4]), viewOf(m_storage[5]),
-               viewOf(m_storage[6]), viewOf(m_storage[7]), viewOf(m_storage[8]),
-               viewOf(m_storage[9])};
+    for (std::size_t i = 0; i < participantSources.size(); ++i) {
+        m_storage[i] = text(participantContext, participantSources[i].english).toStdString();
+        m_texts.*participantSources[i].member = viewOf(m_storage[i]);
+    }
 }
 
 QString ParticipantLanguage::text(const char *context, const char *source) const {

@@ -60,7 +60,7 @@ public:
 private:
     QString m_code;
     std::unique_ptr<QTranslator> m_translator;
-    std::array<std::string, 10> m_storage;
+    std::array<std::string, trial::participantTextFields.size()> m_storage;
     trial::ParticipantTexts m_texts;
 };
 

@@ -169,13 +169,6 @@ std::optional<std::uint32_t> Presenter::present(std::uint32_t window, std::uint3
     return presentation.serial;
 }
 
-void Presenter::setTicking(bool ticking) {
-    m_ticking = ticking;
-    if (ticking)
-        for (auto &[window, state] : m_windows)
-            tick(window, state);
-}
-
 void Presenter::dispatch() {
     pump();
     std::deque<Report> reports = std::exchange(m_undelivered, {});
@@ -199,11 +192,6 @@ void Presenter::dispatch() {
             break;
         }
     }
-}
-
-std::optional<Refresh> Presenter::lastRefresh(std::uint32_t window) const {
-    const auto found = m_windows.find(window);
-    return found == m_windows.end() ? std::nullopt : found->second.refreshes.last();
 }
 
 std::optional<double> Presenter::refreshRateHz(std::uint32_t window) const {
@@ -352,7 +340,7 @@ void Presenter::seen(std::uint32_t window, Window &state, const Refresh &refresh
 }
 
 void Presenter::tick(std::uint32_t window, Window &state) {
-    if (!m_ticking || !state.msc)
+    if (!state.msc)
         return;
     bool sent = false;
     while (state.ticks.size() < 2) {
@@ -370,8 +358,9 @@ void Presenter::tick(std::uint32_t window, Window &state) {
 
 std::uint64_t Presenter::nextRefresh(const Window &state) const {
     std::uint64_t reached = state.msc.value_or(0);
-    // Without ticks the last count seen may be long past; the server's clock
-    // carries it forward when it is ours.
+    // The last count seen is behind when its tick has not been read yet (a
+    // busy program or server); the server's clock carries it forward when
+    // it is ours.
     if (m_facts.clock.local())
         if (const std::optional<std::uint64_t> byClock =
                 state.refreshes.reachedBy(static_cast<std::uint64_t>(localMicroseconds())))

@@ -26,8 +26,8 @@ namespace ombrevast::present {
 // connection has made them (a round trip on it after creating them), and the
 // Present events come here without passing through Qt. The refresh count is
 // kept current from the server's notifications: a PresentNotifyMSC for each
-// coming refresh of a watched window while ticking (the default; asked two
-// refreshes ahead), and every completed presentation.
+// coming refresh of a watched window (asked two refreshes ahead), and every
+// completed presentation.
 //
 // Beside each presentation it asks for the server's refresh count at the
 // moment the server takes the request (a PresentNotifyMSC for a refresh that
@@ -78,18 +78,11 @@ public:
     // of its report, or nothing when the window is not watched.
     std::optional<std::uint32_t> present(std::uint32_t window, std::uint32_t pixmap);
 
-    // A PresentNotifyMSC at every refresh of each watched window (on by
-    // default). Off, the program wakes only for its own presentations; the
-    // refresh count is then carried forward on this machine's clock when the
-    // server's clock is this machine's.
-    void setTicking(bool ticking);
-
     // Reads what the server sent and calls the callbacks.
     void dispatch();
     // Whether reports read by present() or watch() wait for dispatch().
     bool hasUndelivered() const { return !m_undelivered.empty(); }
 
-    std::optional<Refresh> lastRefresh(std::uint32_t window) const;
     // The refresh rate measured from the server's notifications.
     std::optional<double> refreshRateHz(std::uint32_t window) const;
     // Whether the pixmap may be drawn into: no presentation of it waits for
@@ -152,7 +145,6 @@ private:
     xcb_connection_t *m_connection;
     DisplayFacts m_facts;
     std::uint8_t m_presentOpcode = 0;
-    bool m_ticking = true;
     std::uint32_t m_serial = 0;
     std::map<std::uint32_t, Window> m_windows;
     std::map<std::uint32_t, Pending> m_pending;       // by serial

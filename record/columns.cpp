@@ -74,7 +74,7 @@ constexpr std::array<Column, 13> table{{
      "picture's appearance. Under X11 with the Present extension it is the X server's own time "
      "of the refresh at which the picture appeared (its PresentCompleteNotify), on this "
      "machine's monotonic clock; a compositing manager, XWayland or Wayland may show it up to "
-     "one refresh later (the sidecar's StimulusPresentation says which applied). Elsewhere (no "
+     "one refresh later (the sidecar's Timing says which applied). Elsewhere (no "
      "Present, a scaled desktop, a remote display) it is the moment the program had painted the "
      "picture, or sent the request to show the server's copy; the screen shows it up to one "
      "refresh later. n/a when the step ended before the picture had been painted, and for a "

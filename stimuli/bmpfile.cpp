@@ -49,9 +49,8 @@ void put32(std::vector<std::uint8_t> &b, std::size_t at, std::uint32_t v) {
     throw BmpError(std::string(name) + ": " + fault);
 }
 
-} // namespace
-
-RgbImage decodeBmp(std::span<const std::uint8_t> file, std::string_view name) {
+// The signature, and a file long enough for the headers.
+void checkSignature(std::span<const std::uint8_t> file, std::string_view name) {
     const std::size_t size = file.size();
     if (size == 0)
         fail(name, "empty file");
@@ -60,9 +59,10 @@ RgbImage decodeBmp(std::span<const std::uint8_t> file, std::string_view name) {
     if (size < kHeadersSize)
         fail(name, "truncated header: " + grouped(static_cast<long long>(size)) + " of " +
                        grouped(kHeadersSize) + " bytes");
+}
 
-    const std::uint32_t fileSizeField = u32(file, 2);
-    const std::uint32_t pixelOffset = u32(file, 10);
+// The information header: the one form of picture this reads.
+void checkInfoHeader(std::span<const std::uint8_t> file, std::string_view name) {
     const std::uint32_t infoSize = u32(file, 14);
     const std::int32_t width = i32(file, 18);
     const std::int32_t height = i32(file, 22);
@@ -71,7 +71,6 @@ RgbImage decodeBmp(std::span<const std::uint8_t> file, std::string_view name) {
     const std::uint32_t compression = u32(file, 30);
     const std::uint32_t imageSizeField = u32(file, 34);
     const std::uint32_t coloursUsed = u32(file, 46);
-
     if (infoSize != kInfoHeaderSize)
         fail(name, grouped(kInfoHeaderSize) + "-byte information header expected, found " +
                        grouped(infoSize));
@@ -92,12 +91,18 @@ RgbImage decodeBmp(std::span<const std::uint8_t> file, std::string_view name) {
     if (imageSizeField != 0 && imageSizeField != kPixelDataSize)
         fail(name, grouped(kPixelDataSize) + " bytes of pixel data expected, header says " +
                        grouped(imageSizeField));
+}
+
+// Where the pixels begin, once the file is checked to hold them and nothing more.
+std::size_t pixelOffsetOf(std::span<const std::uint8_t> file, std::string_view name) {
+    const std::size_t size = file.size();
+    const std::uint32_t fileSizeField = u32(file, 2);
+    const std::uint32_t pixelOffset = u32(file, 10);
     if (pixelOffset < kHeadersSize)
         fail(name, "pixel data offset " + grouped(pixelOffset) + " lies inside the headers");
     if (pixelOffset > size)
         fail(name, "pixel data offset " + grouped(pixelOffset) + " lies beyond the end of the " +
                        grouped(static_cast<long long>(size)) + "-byte file");
-
     const std::size_t expectedSize = pixelOffset + kPixelDataSize;
     if (size < expectedSize)
         fail(name, "truncated: " + grouped(static_cast<long long>(size)) + " of " +
@@ -108,7 +113,15 @@ RgbImage decodeBmp(std::span<const std::uint8_t> file, std::string_view name) {
     if (fileSizeField != size)
         fail(name, "header records a file size of " + grouped(fileSizeField) + " bytes, file has " +
                        grouped(static_cast<long long>(size)));
+    return pixelOffset;
+}
 
+} // namespace
+
+RgbImage decodeBmp(std::span<const std::uint8_t> file, std::string_view name) {
+    checkSignature(file, name);
+    checkInfoHeader(file, name);
+    const std::size_t pixelOffset = pixelOffsetOf(file, name);
     RgbImage image{kPictureSize, kPictureSize,
                    std::vector<std::uint8_t>(kPixelRowBytes * kPictureSize)};
     const std::uint8_t *pixels = file.data() + pixelOffset;

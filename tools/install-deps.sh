@@ -19,6 +19,7 @@ libxxhash-dev libxcb-xtest0-dev libxcb-damage0-dev
 libxcb-present-dev libxcb-randr0-dev liblcms2-dev nlohmann-json3-dev
 qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
 poppler-utils icc-profiles-free python3-pil nodejs npm locales
+python3 universal-ctags
 "
 
 for tool in dpkg-query apt-get; do

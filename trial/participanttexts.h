@@ -2,6 +2,7 @@
 
 #include "trial/texts.h"
 
+#include <array>
 #include <string_view>
 
 namespace ombrevast::trial {
@@ -26,9 +27,36 @@ struct ParticipantTexts {
 };
 
 inline constexpr ParticipantTexts programTexts{
-    texts::yesInstruction,   texts::noInstruction,    texts::startRun,    texts::runInProgress,
-    texts::nextRunCaption,   texts::referencePicture, texts::runFinished, texts::noAutoSave,
-    texts::responseRowTitle, texts::closeCaption,
+    .yesInstruction = texts::yesInstruction,
+    .noInstruction = texts::noInstruction,
+    .startRun = texts::startRun,
+    .runInProgress = texts::runInProgress,
+    .nextRunCaption = texts::nextRunCaption,
+    .referencePicture = texts::referencePicture,
+    .runFinished = texts::runFinished,
+    .noAutoSave = texts::noAutoSave,
+    .responseRowTitle = texts::responseRowTitle,
+    .closeCaption = texts::closeCaption,
 };
+
+// Every text of ParticipantTexts, by its member, with a name for messages
+// and tests: the one list that code going over all of them reads, so that
+// nothing is paired with a text by its position.
+struct ParticipantTextField {
+    std::string_view name;
+    std::string_view ParticipantTexts::*member;
+};
+inline constexpr std::array<ParticipantTextField, 10> participantTextFields{{
+    {"yes instruction", &ParticipantTexts::yesInstruction},
+    {"no instruction", &ParticipantTexts::noInstruction},
+    {"start run", &ParticipantTexts::startRun},
+    {"run in progress", &ParticipantTexts::runInProgress},
+    {"next run", &ParticipantTexts::nextRunCaption},
+    {"reference picture", &ParticipantTexts::referencePicture},
+    {"run finished", &ParticipantTexts::runFinished},
+    {"no automatic saving", &ParticipantTexts::noAutoSave},
+    {"response row", &ParticipantTexts::responseRowTitle},
+    {"close", &ParticipantTexts::closeCaption},
+}};
 
 } // namespace ombrevast::trial

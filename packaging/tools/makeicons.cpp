@@ -125,18 +125,8 @@ QImage unpremultiplied(const QImage &premultiplied) {
     return straight;
 }
 
-QImage drawBerry(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.scale(size / kCanvas, size / kCanvas);
-
-    // One device pixel of outline on small icons, a little more on the big one.
-    const double unitsPerPixel = kCanvas / size;
-    const double outline = std::max(1.0, size / 64.0) * unitsPerPixel;
-
-    const QPainterPath body = berryBody();
+// The berry's body in its gradient, outlined.
+void drawSkin(QPainter &painter, const QPainterPath &body, double outline) {
     QRadialGradient skin(QPointF(96, 118), 150, QPointF(84, 104));
     skin.setColorAt(0.0, QColor(190, 250, 255));
     skin.setColorAt(0.35, QColor(40, 214, 236));
@@ -145,9 +135,10 @@ QImage drawBerry(int size) {
     painter.setPen(QPen(QColor(0, 84, 112), outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(skin);
     painter.drawPath(body);
+}
 
-    painter.save();
-    painter.setClipPath(body);
+// The seeds in their dimples, larger on the smaller icons so that they show.
+void drawSeeds(QPainter &painter, int size) {
     const double seedScale = size <= 16   ? 2.2
                              : size <= 24 ? 1.7
                              : size <= 32 ? 1.4
@@ -171,15 +162,10 @@ QImage drawBerry(int size) {
         painter.setBrush(QColor(250, 236, 150));
         painter.drawPath(seed);
     }
-    // A soft gloss on the upper left, where the light comes from.
-    QRadialGradient gloss(QPointF(72, 116), 40);
-    gloss.setColorAt(0.0, QColor(255, 255, 255, 150));
-    gloss.setColorAt(1.0, QColor(255, 255, 255, 0));
-    painter.setBrush(gloss);
-    painter.drawEllipse(QPointF(72, 116), 40, 30);
-    painter.restore();
+}
 
-    // The calyx: pointed sepals spreading over the shoulders, then the stem.
+// The calyx: pointed sepals spreading over the shoulders, then the stem.
+void drawCalyx(QPainter &painter, double outline) {
     QLinearGradient leafShade(QPointF(128, 40), QPointF(128, 120));
     leafShade.setColorAt(0.0, QColor(120, 200, 70));
     leafShade.setColorAt(1.0, QColor(34, 128, 40));
@@ -211,6 +197,32 @@ QImage drawBerry(int size) {
     stem.closeSubpath();
     painter.setBrush(QColor(52, 140, 44));
     painter.drawPath(stem);
+}
+
+QImage drawBerry(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(size / kCanvas, size / kCanvas);
+
+    // One device pixel of outline on small icons, a little more on the big one.
+    const double unitsPerPixel = kCanvas / size;
+    const double outline = std::max(1.0, size / 64.0) * unitsPerPixel;
+
+    const QPainterPath body = berryBody();
+    drawSkin(painter, body, outline);
+    painter.save();
+    painter.setClipPath(body);
+    drawSeeds(painter, size);
+    // A soft gloss on the upper left, where the light comes from.
+    QRadialGradient gloss(QPointF(72, 116), 40);
+    gloss.setColorAt(0.0, QColor(255, 255, 255, 150));
+    gloss.setColorAt(1.0, QColor(255, 255, 255, 0));
+    painter.setBrush(gloss);
+    painter.drawEllipse(QPointF(72, 116), 40, 30);
+    painter.restore();
+    drawCalyx(painter, outline);
     painter.end();
 
     return unpremultiplied(image);
@@ -286,6 +298,56 @@ QByteArray bitmap32(const QImage &img) {
     return out;
 }
 
+using ColourBox = std::vector<QRgb>;
+
+int channelOf(QRgb c, int ch) {
+    return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c);
+}
+
+// The channel over which a box's colours spread widest, and how wide.
+int widestChannel(const ColourBox &box, int &range) {
+    int best = 0;
+    range = -1;
+    for (int ch = 0; ch < 3; ++ch) {
+        int lo = 255, hi = 0;
+        for (QRgb c : box) {
+            lo = std::min(lo, channelOf(c, ch));
+            hi = std::max(hi, channelOf(c, ch));
+        }
+        if (hi - lo > range) {
+            range = hi - lo;
+            best = ch;
+        }
+    }
+    return best;
+}
+
+// Splits the box with the widest channel range at its median until there
+// are `count` boxes or none can be split.
+void splitBoxes(std::vector<ColourBox> &boxes, int count) {
+    while (static_cast<int>(boxes.size()) < count) {
+        int pick = -1, pickRange = 0, pickChannel = 0;
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+            int range = 0;
+            const int ch = widestChannel(boxes[i], range);
+            if (range > pickRange) {
+                pick = i;
+                pickRange = range;
+                pickChannel = ch;
+            }
+        }
+        if (pick < 0)
+            break;
+        ColourBox b = std::move(boxes[pick]);
+        std::stable_sort(b.begin(), b.end(), [&](QRgb l, QRgb r) {
+            return channelOf(l, pickChannel) < channelOf(r, pickChannel);
+        });
+        const auto mid = b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2);
+        boxes[pick] = ColourBox(b.begin(), mid);
+        boxes.emplace_back(mid, b.end());
+    }
+}
+
 // Median cut over the visible pixels: split the box with the widest channel
 // range at its median until there are enough boxes, then average each box.
 // Index 0 is kept black for the transparent pixels.
@@ -300,50 +362,10 @@ std::vector<QRgb> paletteFor(const QImage &img, int maxColours) {
     if (static_cast<int>(distinct.size()) <= maxColours)
         return distinct;
 
-    using Box = std::vector<QRgb>;
-    std::vector<Box> boxes{colours};
-    auto channel = [](QRgb c, int ch) {
-        return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c);
-    };
-    auto widest = [&](const Box &b, int &range) {
-        int best = 0;
-        range = -1;
-        for (int ch = 0; ch < 3; ++ch) {
-            int lo = 255, hi = 0;
-            for (QRgb c : b) {
-                lo = std::min(lo, channel(c, ch));
-                hi = std::max(hi, channel(c, ch));
-            }
-            if (hi - lo > range) {
-                range = hi - lo;
-                best = ch;
-            }
-        }
-        return best;
-    };
-    while (static_cast<int>(boxes.size()) < maxColours) {
-        int pick = -1, pickRange = 0, pickChannel = 0;
-        for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
-            int range = 0;
-            const int ch = widest(boxes[i], range);
-            if (range > pickRange) {
-                pick = i;
-                pickRange = range;
-                pickChannel = ch;
-            }
-        }
-        if (pick < 0)
-            break;
-        Box b = std::move(boxes[pick]);
-        std::stable_sort(b.begin(), b.end(), [&](QRgb l, QRgb r) {
-            return channel(l, pickChannel) < channel(r, pickChannel);
-        });
-        const auto mid = b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2);
-        boxes[pick] = Box(b.begin(), mid);
-        boxes.emplace_back(mid, b.end());
-    }
+    std::vector<ColourBox> boxes{colours};
+    splitBoxes(boxes, maxColours);
     std::vector<QRgb> palette;
-    for (const Box &b : boxes) {
+    for (const ColourBox &b : boxes) {
         long r = 0, g = 0, bl = 0;
         for (QRgb c : b) {
             r += qRed(c);

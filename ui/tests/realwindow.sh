@@ -36,17 +36,8 @@ app_pid=""
 # Every process the program starts inherits this mark in its environment,
 # even one that detaches itself from the program.
 mark="OMBREVAST_REALWINDOW_RUN=$(basename "$work")"
-
-# Prints "pid command line" for each live process that carries the mark.
-marked_processes() {
-    local dir pid command
-    for dir in /proc/[0-9]*; do
-        pid=${dir#/proc/}
-        grep -qzxF "$mark" "$dir/environ" 2>/dev/null || continue
-        command=$(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null) || command=""
-        echo "$pid ${command% }"
-    done
-}
+# shellcheck source=ui/tests/marked.sh
+. "$(dirname "$0")/marked.sh"
 
 cleanup() {
     local line

@@ -25,9 +25,18 @@ done
 work=$(mktemp -d)
 app_pid=""
 hogs=()
+# What the program starts carries this mark, so that the test looks at its
+# own processes only, never at another program's session bus.
+mark="OMBREVAST_XINPUT_RUN=$(basename "$work")"
+# shellcheck source=ui/tests/marked.sh
+. "$(dirname "$0")/marked.sh"
 cleanup() {
+    local line
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     for hog in "${hogs[@]}"; do kill -KILL "$hog" 2>/dev/null || true; done
+    while read -r line; do
+        kill "${line%% *}" 2>/dev/null || true
+    done < <(marked_processes)
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,7 +55,7 @@ start() {
     mkdir -p "$work/home/runtime"
     chmod 700 "$work/home/runtime"
     env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$work/home/runtime" \
-        QT_QPA_PLATFORM=xcb \
+        QT_QPA_PLATFORM=xcb "$mark" \
         ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
         ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
         "$ombrevast" >"$work/ombrevast.log" 2>&1 &
@@ -114,9 +123,6 @@ answers_to_end() {
     done
     echo "$count"
 }
-
-# Session buses that were there before, which are not the program's.
-buses_before=$(pgrep -f 'dbus-daemon.*--session|dbus-launch --autolaunch' || true)
 
 echo "== held Space under load"
 start
@@ -209,8 +215,10 @@ done
 xrdb -nocpp -remove
 kill "$session_pid"
 
-buses_after=$(pgrep -f 'dbus-daemon.*--session|dbus-launch --autolaunch' || true)
-[ "$buses_after" = "$buses_before" ] || fail "a session bus was started: $(pgrep -a dbus || true)"
+# Every launch has ended: a process of the program's still running (a session
+# bus it started, say) was left behind.
+left_running=$(marked_processes)
+[ -z "$left_running" ] || fail "the program left these running: $left_running"
 
 left=$(find "$work/home" -mindepth 1 ! -path "$work/home/runtime" -print)
 [ -z "$left" ] || fail "files left behind: $left"

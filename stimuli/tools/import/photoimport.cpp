@@ -61,22 +61,22 @@ std::vector<Taps> makeTaps(int in, int out) {
     return taps;
 }
 
-} // namespace
-
-ImportedPhoto importPhoto(const QString &path, bool rotateHue) {
+// A file there, readable and not empty, before a decoder is asked.
+void checkFile(const QString &path) {
     const QFileInfo info(path);
     if (!info.exists())
         fail(path, QStringLiteral("no such file"));
     if (!info.isFile())
         fail(path, QStringLiteral("not a file"));
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly))
-            fail(path, QStringLiteral("cannot be read: ") + probe.errorString());
-        if (probe.size() == 0)
-            fail(path, QStringLiteral("empty file, not a picture"));
-    }
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly))
+        fail(path, QStringLiteral("cannot be read: ") + probe.errorString());
+    if (probe.size() == 0)
+        fail(path, QStringLiteral("empty file, not a picture"));
+}
 
+// The picture decoded, turned as its camera says, in sRGB, 16 bits a channel.
+QImage readPicture(const QString &path) {
     // Camera photographs easily exceed Qt's default limit once widened to 16 bits.
     QImageReader::setAllocationLimit(2048);
     QImageReader reader(path);
@@ -87,30 +87,28 @@ ImportedPhoto importPhoto(const QString &path, bool rotateHue) {
     QImage image = reader.read();
     if (image.isNull())
         fail(path, QStringLiteral("cannot be decoded: ") + reader.errorString());
-
-    const int width = image.width(), height = image.height();
-    const int side = std::min(width, height);
-    if (side < kMinimumSide)
+    if (const int side = std::min(image.width(), image.height()); side < kMinimumSide)
         fail(path, QStringLiteral("too small: %1 x %2 pixels; the shorter side needs at least %3")
-                       .arg(width)
-                       .arg(height)
+                       .arg(image.width())
+                       .arg(image.height())
                        .arg(kMinimumSide));
-
     if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
         image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
     image = image.convertToFormat(QImage::Format_RGBA64);
     if (image.isNull())
         fail(path, QStringLiteral("out of memory converting the picture"));
+    return image;
+}
 
+// The centre square of the picture scaled across to `taps.size()` columns,
+// row by row, in linear light over white: side rows of n RGB triples.
+std::vector<double> scaleAcross(const QImage &image, const std::vector<Taps> &taps) {
     std::vector<double> decode(65536);
     for (std::size_t v = 0; v < decode.size(); ++v)
         decode[v] = srgbToLinear(static_cast<double>(v) / 65535.0);
-
-    const int n = kPictureSize;
-    const int x0 = (width - side) / 2, y0 = (height - side) / 2;
-    const std::vector<Taps> taps = makeTaps(side, n);
-
-    // Across first, row by row of the crop, into linear light over white.
+    const int side = std::min(image.width(), image.height());
+    const int n = static_cast<int>(taps.size());
+    const int x0 = (image.width() - side) / 2, y0 = (image.height() - side) / 2;
     std::vector<double> across(static_cast<std::size_t>(side) * static_cast<std::size_t>(n) * 3);
     std::vector<double> row(static_cast<std::size_t>(side) * 3);
     for (int y = 0; y < side; ++y) {
@@ -134,24 +132,21 @@ ImportedPhoto importPhoto(const QString &path, bool rotateHue) {
                 out[o * 3 + c] = sum[c];
         }
     }
-    image = QImage(); // the crop is no longer needed; big photographs need the memory
+    return across;
+}
 
-    ImportedPhoto result;
-    result.sourceWidth = width;
-    result.sourceHeight = height;
-    result.upscaled = side < n;
-    result.image.width = n;
-    result.image.height = n;
-    result.image.rgb.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * 3);
-    for (int oy = 0; oy < n; ++oy) {
-        const Taps &t = taps[static_cast<std::size_t>(oy)];
-        for (int x = 0; x < n; ++x) {
+// The rows of `across` scaled down to n, back in sRGB, the hue turned if
+// asked: the n x n picture, 8 bits a channel.
+std::vector<std::uint8_t> scaleDown(const std::vector<double> &across,
+                                    const std::vector<Taps> &taps, bool rotateHue) {
+    const std::size_t n = taps.size();
+    std::vector<std::uint8_t> rgbOut(n * n * 3);
+    for (std::size_t oy = 0; oy < n; ++oy) {
+        const Taps &t = taps[oy];
+        for (std::size_t x = 0; x < n; ++x) {
             double rgb[3] = {0, 0, 0};
             for (std::size_t k = 0; k < t.weights.size(); ++k) {
-                const double *in =
-                    &across[((static_cast<std::size_t>(t.first) + k) * static_cast<std::size_t>(n) +
-                             static_cast<std::size_t>(x)) *
-                            3];
+                const double *in = &across[((static_cast<std::size_t>(t.first) + k) * n + x) * 3];
                 for (int c = 0; c < 3; ++c)
                     rgb[c] += t.weights[k] * in[c];
             }
@@ -160,14 +155,31 @@ ImportedPhoto importPhoto(const QString &path, bool rotateHue) {
                 v = linearToSrgb(std::clamp(v, 0.0, 1.0));
             if (rotateHue)
                 rotateHue180(rgb[0], rgb[1], rgb[2]);
-            for (int c = 0; c < 3; ++c)
-                result.image.rgb[(static_cast<std::size_t>(oy) * static_cast<std::size_t>(n) +
-                                  static_cast<std::size_t>(x)) *
-                                     3 +
-                                 static_cast<std::size_t>(c)] =
+            for (std::size_t c = 0; c < 3; ++c)
+                rgbOut[(oy * n + x) * 3 + c] =
                     static_cast<std::uint8_t>(std::lround(std::clamp(rgb[c], 0.0, 1.0) * 255));
         }
     }
+    return rgbOut;
+}
+
+} // namespace
+
+ImportedPhoto importPhoto(const QString &path, bool rotateHue) {
+    checkFile(path);
+    QImage image = readPicture(path);
+    const int n = kPictureSize;
+    const std::vector<Taps> taps = makeTaps(std::min(image.width(), image.height()), n);
+    ImportedPhoto result;
+    result.sourceWidth = image.width();
+    result.sourceHeight = image.height();
+    result.upscaled = std::min(image.width(), image.height()) < n;
+    // Across first, then down.
+    const std::vector<double> across = scaleAcross(image, taps);
+    image = QImage(); // the crop is no longer needed; big photographs need the memory
+    result.image.width = n;
+    result.image.height = n;
+    result.image.rgb = scaleDown(across, taps, rotateHue);
     return result;
 }
 

@@ -433,4 +433,4 @@ void StartDialogTest::changedConditionsAreShownBeforeTheStart() {
 }
 
 QTEST_MAIN(StartDialogTest)
-#include "tst_startdialog.moc"
+#include "tst_lab_startdialog.moc"

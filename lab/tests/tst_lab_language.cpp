@@ -1,6 +1,6 @@
 #include "i18n/recordmessage.h"
 #include "lab/language.h"
-#include "trial/texts.h"
+#include "trial/participanttexts.h"
 
 #include <QTest>
 
@@ -11,7 +11,6 @@ Q_DECLARE_METATYPE(ombrevast::record::Message)
 
 using ombrevast::i18n::messageText;
 using ombrevast::lab::ParticipantLanguage;
-namespace texts = ombrevast::trial::texts;
 
 namespace {
 
@@ -46,32 +45,23 @@ void LanguageTest::languagesAreTheFiles() {
     QVERIFY(!ombrevast::lab::translatorFor(QStringLiteral("xx")));
 }
 
-// Each participant text of the Japanese translation, against the program's own.
+// Each participant text of the Japanese translation, against the program's
+// own (trial/texts.h), and the English source of each: none left empty.
 void LanguageTest::japaneseIsTheProgramsOwn_data() {
     QTest::addColumn<int>("field");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("yes instruction") << 0 << text(texts::yesInstruction);
-    QTest::newRow("no instruction") << 1 << text(texts::noInstruction);
-    QTest::newRow("start run") << 2 << text(texts::startRun);
-    QTest::newRow("run in progress") << 3 << text(texts::runInProgress);
-    QTest::newRow("next run") << 4 << text(texts::nextRunCaption);
-    QTest::newRow("reference picture") << 5 << text(texts::referencePicture);
-    QTest::newRow("run finished") << 6 << text(texts::runFinished);
-    QTest::newRow("no automatic saving") << 7 << text(texts::noAutoSave);
-    QTest::newRow("response row") << 8 << text(texts::responseRowTitle);
-    QTest::newRow("close") << 9 << text(texts::closeCaption);
+    for (std::size_t i = 0; i < ombrevast::trial::participantTextFields.size(); ++i)
+        QTest::newRow(ombrevast::trial::participantTextFields[i].name.data()) << int(i);
 }
 
 void LanguageTest::japaneseIsTheProgramsOwn() {
     QFETCH(int, field);
-    QFETCH(QString, expected);
+    const auto member = ombrevast::trial::participantTextFields[std::size_t(field)].member;
     const ParticipantLanguage japanese; // the default
     QCOMPARE(japanese.code(), QStringLiteral("ja"));
-    const auto &t = japanese.texts();
-    const std::string_view fields[] = {
-        t.yesInstruction,   t.noInstruction, t.startRun,   t.runInProgress,    t.nextRunCaption,
-        t.referencePicture, t.runFinished,   t.noAutoSave, t.responseRowTitle, t.closeCaption};
-    QCOMPARE(text(fields[field]), expected);
+    QCOMPARE(text(japanese.texts().*member), text(ombrevast::trial::programTexts.*member));
+    const ParticipantLanguage english(QStringLiteral("en"));
+    QVERIFY(!(english.texts().*member).empty());
+    QVERIFY(text(english.texts().*member) != text(ombrevast::trial::programTexts.*member));
 }
 
 void LanguageTest::englishKeepsTheKeys() {
@@ -163,4 +153,4 @@ void LanguageTest::recordProblems() {
 }
 
 QTEST_GUILESS_MAIN(LanguageTest)
-#include "tst_language.moc"
+#include "tst_lab_language.moc"

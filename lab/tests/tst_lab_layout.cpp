@@ -140,4 +140,4 @@ void LabLayoutTest::textsFit() {
 }
 
 QTEST_MAIN(LabLayoutTest)
-#include "tst_lablayout.moc"
+#include "tst_lab_layout.moc"

@@ -405,4 +405,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(IconTest)
-#include "icontest.moc"
+#include "tst_packaging_icons.moc"

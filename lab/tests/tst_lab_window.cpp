@@ -307,4 +307,4 @@ void LabWindowTest::whatTheStartFoundIsShownUntilTheFirstAnswer() {
 }
 
 QTEST_MAIN(LabWindowTest)
-#include "tst_labwindow.moc"
+#include "tst_lab_window.moc"

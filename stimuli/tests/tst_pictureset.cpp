@@ -182,4 +182,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(PictureSetTest)
-#include "pictureset_test.moc"
+#include "tst_pictureset.moc"

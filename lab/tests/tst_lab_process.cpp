@@ -366,4 +366,4 @@ void LabProcessTest::aRelaunchUnderOtherConditionsIsDescribedAndTold() {
 }
 
 QTEST_GUILESS_MAIN(LabProcessTest)
-#include "tst_labprocess.moc"
+#include "tst_lab_process.moc"

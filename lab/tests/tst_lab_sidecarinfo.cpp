@@ -34,4 +34,4 @@ void SidecarInfoTest::checksumIsSha256OfTheRgbBytes() {
 }
 
 QTEST_GUILESS_MAIN(SidecarInfoTest)
-#include "tst_sidecarinfo.moc"
+#include "tst_lab_sidecarinfo.moc"
