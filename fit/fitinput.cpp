@@ -68,8 +68,24 @@ Message fieldCount(std::size_t fields, std::size_t header) {
                        {std::to_string(fields), std::to_string(header)});
 }
 
+// A table is text: a control byte other than the tab (a picture, a
+// spreadsheet's own file, random bytes) means it is not one.
+void refuseBinary(std::string_view text, const std::string &name, int line) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7f) {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            throw InputError(name, line,
+                             Message::of("holds binary data, not a table of text (the control "
+                                         "byte 0x%1)",
+                                         {std::string{hex[byte >> 4], hex[byte & 0xf]}}));
+        }
+    }
+}
+
 // Line ends of carriage returns alone (old Mac OS) make the file one line.
 void refuseBareCarriageReturns(std::string_view text, const std::string &name, int line) {
+    refuseBinary(text, name, line);
     if (text.find('\r') != std::string_view::npos)
         throw InputError(name, line,
                          Message::of("the lines end in carriage returns alone (an old Mac OS "
@@ -286,6 +302,7 @@ void readFitInput(std::istream &in, const std::string &name, const RecordFilter 
     refuseBareCarriageReturns(lines.text(), name, lines.number());
     // The header's text, kept: the reader's buffer moves on.
     const std::string first(lines.text());
+    const int headerLine = lines.number();
     const char delimiter = delimiterOf(first);
     std::vector<std::string_view> names;
     splitFields(first, delimiter, names);
@@ -299,8 +316,11 @@ void readFitInput(std::istream &in, const std::string &name, const RecordFilter 
         RecordReader(name, filter, into).read(lines, names);
     else if (isSummary)
         readSummary(lines, delimiter, names, name, into);
-    else
-        throw InputError(name, lines.number(),
+    else if (lines.next())
+        // Bytes that only look like a header line: say what they are.
+        refuseBinary(lines.text(), name, lines.number());
+    if (!isRecord && !isSummary)
+        throw InputError(name, headerLine,
                          Message::of("the header names neither a summary table (level, yes, n) "
                                      "nor a lab record (participant_id, session, launch, run, "
                                      "level, response)"));

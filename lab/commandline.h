@@ -19,6 +19,8 @@ struct LabOptions {
     // The language of the participant's texts: "ja" (the program's own) or
     // another of languageCodes().
     QString participantLanguage = QStringLiteral("ja");
+
+    bool operator==(const LabOptions &) const = default;
 };
 
 // What the command line says of the display's colours.

@@ -6,6 +6,8 @@
 #include "colour/rgbhex.h"
 #include "stimuli/levels.h"
 
+#include <QCoreApplication>
+
 namespace ombrevast::lab {
 
 namespace {
@@ -38,19 +40,20 @@ Surround surroundFor(const std::optional<QColor> &stated, const QColor &desktopF
     return surround;
 }
 
-QString farFromSrgbWarning(const colour::Display &display) {
+QString farFromSrgbWarning(const colour::Display &display, const QString &remedy) {
     const colour::DisplayColours &colours = display.profile.colours();
     if (!colours.farFromSrgb())
         return {};
-    return QStringLiteral("the display is far from sRGB (CIEDE2000 red %1, green %2, blue %3, "
-                          "white %4; profile: %5) and colours are not managed, so the pictures "
-                          "look other than on an sRGB display; --colour-managed transforms them "
-                          "to the display")
+    return QCoreApplication::translate(
+               "ombrevast::lab::DisplayColours",
+               "the display is far from sRGB (CIEDE2000 red %1, green %2, blue %3, white %4; "
+               "profile: %5) and colours are not managed, so the pictures look other than on an "
+               "sRGB display; %6 transforms them to the display")
         .arg(colours.deltaE00[0], 0, 'f', 1)
         .arg(colours.deltaE00[1], 0, 'f', 1)
         .arg(colours.deltaE00[2], 0, 'f', 1)
         .arg(colours.deltaE00[3], 0, 'f', 1)
-        .arg(QString::fromStdString(display.source()));
+        .arg(QString::fromStdString(display.source()), remedy);
 }
 
 record::DisplayColourInfo displayColourInfo(const colour::Display &display, bool managed,

@@ -29,8 +29,10 @@ Surround surroundFor(const std::optional<QColor> &stated, const QColor &desktopF
 
 // Why the pictures look other than on an sRGB display: empty unless the
 // display is far from sRGB. For standard error and the start dialog while
-// colours are not managed.
-QString farFromSrgbWarning(const colour::Display &display);
+// colours are not managed, in the experimenter's language; `remedy` names
+// what transforms the pictures where it is read (the option, on standard
+// error; the check box, in the dialog).
+QString farFromSrgbWarning(const colour::Display &display, const QString &remedy);
 
 // What the sidecar says of the display, of the pictures shown (`stored` and
 // `shown` in PictureSet::all()'s order) and of the surround.

@@ -1,6 +1,6 @@
 #include "lab/labsession.h"
 
-#include "i18n/recordproblem.h"
+#include "i18n/recordmessage.h"
 
 #include "stimuli/levels.h"
 #include "trial/answer.h"
@@ -32,6 +32,8 @@ record::RecordingSetup setupOf(const LabOptions &options, const record::SidecarI
     setup.session = options.session.toStdString();
     setup.folder = options.folder.toStdString();
     setup.sidecar = sidecar;
+    // Its auto-repeat answers nothing (HeldKeys).
+    setup.sidecar.repeatsIgnored = true;
     return setup;
 }
 
@@ -61,6 +63,12 @@ std::int64_t steadyNanoseconds(std::chrono::steady_clock::time_point moment) {
 
 } // namespace
 
+QString conditionsChanged(const LabOptions &options, const record::SidecarInfo &sidecar,
+                          const record::Launch &launch) {
+    const record::Message changed = record::conditionsChanged(setupOf(options, sidecar), launch);
+    return changed.empty() ? QString() : i18n::messageText(changed);
+}
+
 LabSession::LabSession(const LabOptions &options, const record::SidecarInfo &sidecar,
                        const record::Launch &launch)
     : m_options(options)
@@ -78,7 +86,8 @@ LabSession::LabSession(const LabOptions &options, const record::SidecarInfo &sid
     // one run of the participant and session, across launches and crashes.
     , m_run(m_recording.lastRun)
     , m_expectDisplayLocked(sidecar.presentation && sidecar.presentation->wayland &&
-                            sidecar.presentation->wayland->displayLocked) {}
+                            sidecar.presentation->wayland->displayLocked)
+    , m_startNotice(i18n::messageLines(m_recording.notices)) {}
 
 LabSession::~LabSession() {
     close();
@@ -98,9 +107,16 @@ record::RecordClosing LabSession::close() {
     return closing;
 }
 
+void LabSession::addStartNotice(const QString &notice) {
+    m_startNotice += (m_startNotice.isEmpty() ? QString() : QStringLiteral("\n")) + notice;
+    if (m_window)
+        setNotice(m_recording.recorder->status());
+}
+
 void LabSession::attach(ui::MainWindow &window) {
     m_window = &window;
     window.setStepObserver(this);
+    m_heldKeys = std::make_unique<HeldKeys>();
     // Ahead of the window's own key handling, which may end the step.
     QCoreApplication::instance()->installEventFilter(this);
     connect(window.stimulusView(), &ui::PictureView::presented, this, &LabSession::presented);
@@ -119,6 +135,10 @@ bool LabSession::eventFilter(QObject *watched, QEvent *event) {
 
 void LabSession::stepEnded(const trial::StepEnd &step) {
     const auto arrived = std::chrono::steady_clock::now();
+    if (!m_startNotice.isEmpty()) {
+        m_startNotice.clear();
+        setNotice(m_recording.recorder->status());
+    }
     if (step.position == 1)
         ++m_run;
     Waiting waiting;
@@ -273,13 +293,7 @@ QString recordNotice(const ParticipantLanguage &language, const QString &path,
                   QT_TRANSLATE_NOOP("ombrevast::lab::LabSession", "Saved automatically: %1"))
             .arg(path);
     // The file is named in the normal notice; the reason is what matters here.
-    const QString problem = QString::fromStdString(status.problem);
-    QString reason = i18n::recordFaultText(problem, language.translator());
-    if (reason.isEmpty()) {
-        reason = problem;
-        if (const qsizetype at = reason.indexOf(path + QStringLiteral(": ")); at >= 0)
-            reason = reason.mid(at + path.size() + 2);
-    }
+    const QString reason = i18n::reasonText(status.problem, language.translator());
     if (!status.rescuePath.empty())
         return language
             .text(noticeContext,
@@ -312,16 +326,20 @@ void LabSession::showStatus(const record::RecordStatus &status) {
 void LabSession::setNotice(const record::RecordStatus &status) {
     m_shown = status;
     QLabel *notice = m_window->saveNotice();
-    const QString text = noticeText(status);
+    const bool warn = !status.ok() || !m_startNotice.isEmpty();
+    const QString text = status.ok() && !m_startNotice.isEmpty()
+                             ? QString(m_startNotice).replace(u'\n', QStringLiteral("  /  "))
+                             : noticeText(status);
     const int room = m_window->client()->width() - notice->x() - 8;
     // A path ends the notice when all is well or rows wait in a rescue file:
-    // its folder and its name stay in sight.
-    const bool endsInPath = status.ok() || !status.rescuePath.empty();
+    // its folder and its name stay in sight; the start's notices begin with
+    // what matters.
+    const bool endsInPath = m_startNotice.isEmpty() && (status.ok() || !status.rescuePath.empty());
     notice->setText(QFontMetrics(notice->font())
                         .elidedText(text, endsInPath ? Qt::ElideMiddle : Qt::ElideRight, room));
     notice->setToolTip(text);
     QPalette palette = m_window->palette();
-    if (!status.ok())
+    if (warn)
         palette.setColor(QPalette::WindowText, QColor(0xb0, 0, 0));
     notice->setPalette(palette);
     notice->adjustSize();

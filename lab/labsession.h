@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lab/commandline.h"
+#include "lab/heldkeys.h"
 #include "lab/language.h"
 
 #include "record/launchtime.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace ombrevast::ui {
@@ -29,10 +31,17 @@ namespace ombrevast::lab {
 QString recordNotice(const ParticipantLanguage &language, const QString &path,
                      const record::RecordStatus &status);
 
+// What a launch with these options would have other than the earlier
+// launches of its record, in the experimenter's language; empty when
+// nothing differs or there is no record yet.
+QString conditionsChanged(const LabOptions &options, const record::SidecarInfo &sidecar,
+                          const record::Launch &launch);
+
 // One launch of the lab edition: the record it writes to and the window whose
 // steps it records. Each step that ends on a stimulus becomes a row; the
 // notice under the grid names the record file, or says that recording has
-// stopped and why.
+// stopped and why; until the first step ends it shows what the start found
+// (a fragment moved, mixed sessions, conditions changed...), if anything.
 //
 // Where the stimulus view presents its pictures at the refresh, a row's onset
 // and response time come from the X server: the presentation's completion
@@ -62,7 +71,8 @@ public:
     // the last flush, and says what could not be written and where it waits.
     record::RecordClosing close();
 
-    // Records the window's steps from now on and puts the notice under its grid.
+    // Records the window's steps from now on, one answer per press (a held
+    // key's auto-repeat answers nothing), and puts the notice under its grid.
     void attach(ui::MainWindow &window);
 
     void stepEnded(const trial::StepEnd &step) override;
@@ -72,6 +82,8 @@ public:
     static constexpr std::chrono::milliseconds kPresentationWait{500};
 
     const record::Recording &recording() const { return m_recording; }
+    // One more thing for the notice to show until the first step ends.
+    void addStartNotice(const QString &notice);
     // The notice's text for a status, in the participant's language.
     QString noticeText(const record::RecordStatus &status) const;
 
@@ -108,6 +120,9 @@ private:
     ui::MainWindow *m_window = nullptr;
     int m_run = 0;
     record::RecordStatus m_shown;
+    // What the start found, in the experimenter's language, shown in the
+    // notice until the first step ends.
+    QString m_startNotice;
     std::optional<std::uint64_t> m_lastKeyMs;
     std::deque<Waiting> m_waiting;
     // Recent completions by serial, until a row takes them.
@@ -118,6 +133,7 @@ private:
     // The sidecar said the compositor's times come from the display.
     bool m_expectDisplayLocked = false;
     bool m_warnedUnlocked = false;
+    std::unique_ptr<HeldKeys> m_heldKeys;
 };
 
 } // namespace ombrevast::lab

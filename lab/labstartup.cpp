@@ -1,7 +1,8 @@
 #include "lab/labstartup.h"
 
-#include "i18n/recordproblem.h"
+#include "i18n/recordmessage.h"
 #include "lab/screenchoice.h"
+#include "lab/screenfit.h"
 #include "lab/sidecarinfo.h"
 #include "lab/startdialog.h"
 #include "lab/timinginfo.h"
@@ -205,6 +206,10 @@ std::optional<int> LabStartup::beforeShow(ui::MainWindow &window,
         if (const std::optional<int> status = openSession(window, pictures))
             return status;
         warnOfSession();
+        if (const QString warning = windowFitWarning(window); !warning.isEmpty()) {
+            warn(QStringLiteral("warning: %1").arg(warning));
+            m_session->addStartNotice(warning);
+        }
         // The dialog's choice wants the other pictures: a window with those.
         if (m_line.options.colourManaged != m_builtManaged) {
             m_buildAgain = true;
@@ -212,7 +217,9 @@ std::optional<int> LabStartup::beforeShow(ui::MainWindow &window,
         }
     }
     if (!m_line.options.colourManaged)
-        if (const QString warning = farFromSrgbWarning(*m_display); !warning.isEmpty())
+        if (const QString warning =
+                farFromSrgbWarning(*m_display, QStringLiteral("--colour-managed"));
+            !warning.isEmpty())
             warn(warning);
     if (m_surround.stated) {
         QPalette palette = window.palette();
@@ -229,12 +236,23 @@ bool LabStartup::buildAgain() {
     return std::exchange(m_buildAgain, false);
 }
 
-// What weakens the recorded times, and the record's notice.
+// Answers that could not be written are said, in a box and on standard
+// error, and change the exit status.
+int LabStartup::afterLoop(int status) {
+    if (!m_session)
+        return status;
+    const record::RecordClosing closing = m_session->close();
+    const std::string record = m_session->recording().tsvPath;
+    m_session.reset();
+    return closing.unwritten.empty() ? status : reportUnwritten(closing, record);
+}
+
+// What weakens the recorded times, and what the start found.
 void LabStartup::warnOfSession() const {
     for (const QString &warning : timingWarnings(*m_presentation))
         warn(QStringLiteral("warning: %1").arg(warning));
-    if (const std::string &notice = m_session->recording().notice; !notice.empty())
-        warn(QString::fromStdString(notice));
+    for (const record::Message &notice : m_session->recording().notices)
+        warn(i18n::messageText(notice));
 }
 
 // A profile named on the command line: one that cannot be read ends the
@@ -262,19 +280,27 @@ const QList<QImage> &LabStartup::managedPictures() {
     return *m_managedPictures;
 }
 
-// Opens the record, or says why it cannot be: empty when it is open.
-QString LabStartup::tryToOpen(const LabOptions &options, record::SidecarInfo sidecar,
-                              const QColor &desktopFace) {
+// What the sidecar says of a launch with these options.
+record::SidecarInfo LabStartup::sidecarWith(const LabOptions &options, record::SidecarInfo sidecar,
+                                            const QColor &desktopFace) {
     m_surround = surroundFor(m_line.colour.surround, desktopFace,
                              options.colourManaged ? &*m_transform : nullptr);
     const QList<QImage> stored = m_stored->all();
     sidecar.display =
         displayColourInfo(*m_display, options.colourManaged, stored,
                           options.colourManaged ? managedPictures() : stored, m_surround);
+    return sidecar;
+}
+
+// Opens the record, or says why it cannot be, in the experimenter's
+// language: empty when it is open.
+QString LabStartup::tryToOpen(const LabOptions &options, record::SidecarInfo sidecar,
+                              const QColor &desktopFace) {
+    sidecar = sidecarWith(options, std::move(sidecar), desktopFace);
     try {
         m_session = std::make_unique<LabSession>(options, sidecar, m_launch);
     } catch (const record::RecordError &error) {
-        return QString::fromUtf8(error.what());
+        return i18n::messageText(error.message());
     }
     m_line.options = options;
     return {};
@@ -298,7 +324,7 @@ std::optional<int> LabStartup::openFromCommandLine(ui::MainWindow &window,
         sidecarFor(window, pictures, m_participant->code(), *m_presentation);
     if (const QString problem = tryToOpen(m_line.options, sidecar, desktopFace);
         !problem.isEmpty()) {
-        warn(i18n::recordProblemText(problem));
+        warn(problem);
         return 2;
     }
     return std::nullopt;
@@ -309,18 +335,32 @@ std::optional<int> LabStartup::openFromDialog(ui::MainWindow &window,
                                               const QColor &desktopFace) {
     // The participant's language chosen in the dialog shows in the window
     // before the sidecar reads the instructions from it.
-    StartDialog dialog(m_line.options, [&](const LabOptions &options) {
-        if (options.participantLanguage != m_participant->code()) {
-            m_participant = std::make_unique<ParticipantLanguage>(options.participantLanguage);
+    auto speak = [&](const QString &code) {
+        if (code != m_participant->code()) {
+            m_participant = std::make_unique<ParticipantLanguage>(code);
             window.setParticipantTexts(m_participant->texts());
         }
+    };
+    StartDialog dialog(m_line.options, [&](const LabOptions &options) {
+        speak(options.participantLanguage);
         return tryToOpen(options,
                          sidecarFor(window, pictures, m_participant->code(), *m_presentation),
                          desktopFace);
     });
+    // Before the record opens: what would differ from its earlier launches.
+    dialog.setConditionsCheck([&](const LabOptions &options) {
+        speak(options.participantLanguage);
+        return conditionsChanged(
+            options,
+            sidecarWith(options,
+                        sidecarFor(window, pictures, m_participant->code(), *m_presentation),
+                        desktopFace),
+            m_launch);
+    });
     dialog.setDisplayWarnings(QString::fromStdString(m_display->warning()),
-                              farFromSrgbWarning(*m_display));
+                              farFromSrgbWarning(*m_display, dialog.colourManagedControl()));
     dialog.setTimingWarnings(timingWarnings(*m_presentation));
+    dialog.setScreenWarning(windowFitWarning(window));
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     return std::nullopt;

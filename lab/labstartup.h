@@ -49,6 +49,8 @@ private:
     void findDisplay();
     std::optional<int> chooseScreen();
     const QList<QImage> &managedPictures();
+    record::SidecarInfo sidecarWith(const LabOptions &options, record::SidecarInfo sidecar,
+                                    const QColor &desktopFace);
     QString tryToOpen(const LabOptions &options, record::SidecarInfo sidecar,
                       const QColor &desktopFace);
     std::optional<int> openSession(ui::MainWindow &window, const stimuli::PictureSet &pictures);

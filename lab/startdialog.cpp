@@ -1,6 +1,5 @@
 #include "lab/startdialog.h"
 
-#include "i18n/recordproblem.h"
 #include "lab/language.h"
 
 #include "record/labels.h"
@@ -211,9 +210,15 @@ void StartDialog::accept() {
             return showProblem(problem, m_session);
     if (chosen.folder.isEmpty())
         return showProblem(tr("Enter the records folder."), m_folder);
+    if (m_conditionsCheck && m_shownDifferences != chosen)
+        if (const QString changed = m_conditionsCheck(chosen); !changed.isEmpty()) {
+            m_shownDifferences = chosen;
+            return showProblem(
+                tr("%1. Press Start again to record under these conditions.").arg(changed),
+                m_participant);
+        }
     if (const QString problem = m_starter(chosen); !problem.isEmpty())
-        return showProblem(tr("Cannot start the record: %1").arg(i18n::recordProblemText(problem)),
-                           m_folder);
+        return showProblem(tr("Cannot start the record: %1").arg(problem), m_folder);
     QDialog::accept();
 }
 
@@ -247,6 +252,19 @@ void StartDialog::setTimingWarnings(const QStringList &warnings) {
     showDisplayWarnings();
 }
 
+void StartDialog::setScreenWarning(const QString &warning) {
+    m_screenWarning = warning;
+    showDisplayWarnings();
+}
+
+void StartDialog::setConditionsCheck(ConditionsCheck check) {
+    m_conditionsCheck = std::move(check);
+}
+
+QString StartDialog::colourManagedControl() const {
+    return tr("\"%1\" (%2)").arg(m_colourManaged->text(), tr("Colour management"));
+}
+
 void StartDialog::showDisplayWarnings() {
     QStringList warnings;
     if (!m_warnAlways.isEmpty())
@@ -255,6 +273,8 @@ void StartDialog::showDisplayWarnings() {
         warnings.append(tr("Display colours: %1").arg(m_warnUnlessManaged));
     for (const QString &warning : m_timingWarnings)
         warnings.append(tr("Timing: %1").arg(warning));
+    if (!m_screenWarning.isEmpty())
+        warnings.append(tr("Screen: %1").arg(m_screenWarning));
     m_displayWarning->setText(warnings.join(u'\n'));
     m_displayWarning->setVisible(!warnings.isEmpty());
 }

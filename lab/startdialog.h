@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -26,7 +27,7 @@ class StartDialog final : public QDialog {
 
 public:
     // Tries to start the record with the options; returns an empty string,
-    // or why it cannot, to show in the dialog.
+    // or why it cannot, in the experimenter's language, to show in the dialog.
     using Starter = std::function<QString(const LabOptions &)>;
 
     StartDialog(const LabOptions &initial, Starter starter, QWidget *parent = nullptr);
@@ -47,6 +48,16 @@ public:
     void setDisplayWarnings(const QString &always, const QString &unlessManaged);
     // What weakens the recorded times, one sentence each.
     void setTimingWarnings(const QStringList &warnings);
+    // That the window does not fit the screen (empty: it does).
+    void setScreenWarning(const QString &warning);
+    // Before the record opens: what a launch with the options would have
+    // other than the record's earlier launches (empty: nothing). A first
+    // Start that meets a difference shows it and starts nothing; Start again
+    // with the same options starts.
+    using ConditionsCheck = std::function<QString(const LabOptions &)>;
+    void setConditionsCheck(ConditionsCheck check);
+    // The check box that manages colours, as a warning names it.
+    QString colourManagedControl() const;
 
     void accept() override;
 
@@ -70,6 +81,10 @@ private:
     QString m_warnAlways;
     QString m_warnUnlessManaged;
     QStringList m_timingWarnings;
+    QString m_screenWarning;
+    ConditionsCheck m_conditionsCheck;
+    // The options whose differences were shown, for the Start that confirms them.
+    std::optional<LabOptions> m_shownDifferences;
 };
 
 // What is wrong with a label, in the dialog's words; empty when it is fine.

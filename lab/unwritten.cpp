@@ -1,5 +1,7 @@
 #include "lab/unwritten.h"
 
+#include "i18n/recordmessage.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 
@@ -20,7 +22,7 @@ QString tr(const char *text) {
 int reportUnwritten(const record::RecordClosing &closing, const std::string &recordPath) {
     const QString count = QString::number(closing.unwritten.size());
     const QString record = QString::fromStdString(recordPath);
-    const QString problem = QString::fromStdString(closing.problem);
+    const QString problem = i18n::messageText(closing.problem);
     const bool rescued = !closing.rescuePath.empty();
     const QString text =
         rescued ? tr(QT_TRANSLATE_NOOP("ombrevast::lab::Unwritten",

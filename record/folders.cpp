@@ -14,7 +14,7 @@ namespace ombrevast::record {
 
 CreatedFolders::CreatedFolders(const std::string &path) {
     if (path.empty())
-        throw RecordError("the records folder is empty: give a folder");
+        throw RecordError(messageOf(Wording::RecordsFolderEmpty));
     // Each prefix ending before a slash, then the whole path.
     std::vector<std::string> prefixes;
     for (std::size_t i = 1; i < path.size(); ++i)
@@ -26,16 +26,17 @@ CreatedFolders::CreatedFolders(const std::string &path) {
         struct stat info {};
         if (::stat(prefix.c_str(), &info) == 0) {
             if (!S_ISDIR(info.st_mode)) {
-                const std::string what = prefix == path ? "the records folder" : "the folder";
                 undo();
-                throw RecordError(systemMessage("cannot use " + what, prefix, ENOTDIR));
+                throw RecordError(
+                    messageOf(prefix == path ? Wording::UseRecordsFolder : Wording::UseFolder,
+                              {prefix}, ENOTDIR));
             }
             continue;
         }
         if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
             const int error = errno;
             undo();
-            throw RecordError(systemMessage("cannot create the folder", prefix, error));
+            throw RecordError(messageOf(Wording::CreateFolder, {prefix}, error));
         }
         m_made.push_back(prefix);
     }
@@ -105,7 +106,34 @@ void writeWholeFile(int folder, const std::string &folderPath, const std::string
 }
 
 void throwRecordError(const std::exception &fault) {
+    if (const auto *file = dynamic_cast<const files::FileError *>(&fault))
+        throw RecordError(faultMessage(file->fault()));
     throw RecordError(fault.what());
+}
+
+std::string readWholeFile(const std::string &path) {
+    // read(2) rather than a stream, whose buffer throws on a folder's EISDIR;
+    // never through a link at the end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        throw RecordError(messageOf(Wording::ReadFile, {path}, errno));
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw RecordError(messageOf(Wording::ReadFile, {path}, error));
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
 }
 
 } // namespace ombrevast::record

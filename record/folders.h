@@ -77,4 +77,8 @@ void writeWholeFile(int folder, const std::string &folderPath, const std::string
 // RecordError from a fault of files/.
 [[noreturn]] void throwRecordError(const std::exception &fault);
 
+// The bytes of the file at `path`, read only (for a look before the record
+// opens); throws RecordError naming the file and the reason.
+std::string readWholeFile(const std::string &path);
+
 } // namespace ombrevast::record

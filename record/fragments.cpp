@@ -42,8 +42,7 @@ void saveFragment(const std::string &recordPath, std::uint64_t offset, std::stri
     const std::string folder = folderOf(recordPath);
     const files::Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid())
-        throw RecordError(
-            systemMessage("cannot open the fragments file", fragmentsPath(recordPath), errno));
+        throw RecordError(messageOf(Wording::OpenFragments, {fragmentsPath(recordPath)}, errno));
     saveFragment(dir.get(), recordPath, offset, fragment, launch);
 }
 
@@ -76,7 +75,7 @@ void saveFragment(int folder, const std::string &recordPath, std::uint64_t offse
     const int fd = opened.get();
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        throw RecordError(systemMessage("cannot read the fragments file", path, errno));
+        throw RecordError(messageOf(Wording::ReadFragments, {path}, errno));
     const auto size = static_cast<std::uint64_t>(info.st_size);
 
     bool saved = false;
@@ -102,16 +101,16 @@ void saveFragment(int folder, const std::string &recordPath, std::uint64_t offse
                 } else {
                     [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(size));
                 }
-                throw RecordError(systemMessage("cannot write to the fragments file", path, error));
+                throw RecordError(messageOf(Wording::WriteFragments, {path}, error));
             }
             rest.remove_prefix(static_cast<std::size_t>(n));
         }
     }
     if (::fsync(fd) != 0)
-        throw RecordError(systemMessage("cannot flush the fragments file", path, errno));
+        throw RecordError(messageOf(Wording::FlushFragments, {path}, errno));
     if (created)
         if (const int error = files::syncFolder(folder); error != 0)
-            throw RecordError(systemMessage("cannot flush the folder of", path, error));
+            throw RecordError(messageOf(Wording::FlushFolderOf, {path}, error));
 }
 
 } // namespace ombrevast::record

@@ -2,6 +2,7 @@
 
 #include "record/folders.h"
 #include "record/labels.h"
+#include "record/message.h"
 #include "record/recorderror.h"
 
 #include "files/beneath.h"
@@ -106,21 +107,25 @@ ParticipantsTable participantsTable(std::optional<std::string_view> old,
     if (lines.empty())
         lines.emplace_back("participant_id");
     const std::size_t columns = split(lines.front(), '\t').size();
-    auto leave = [&](std::string problem) {
+    auto leave = [&](Wording why, std::vector<std::string> counts = {}) {
         table.text = std::string(old.value_or(""));
-        table.problem = std::string(fileName) + " is left as it is: " + std::move(problem);
+        counts.insert(counts.begin(), std::string(fileName));
+        table.problem = messageOf(why, std::move(counts));
         return table;
     };
+    // A byte-order mark would read as part of the first column's name.
+    if (lines.front().starts_with("\xEF\xBB\xBF"))
+        return leave(Wording::ParticipantsByteOrderMark);
     if (split(lines.front(), '\t').front() != "participant_id")
-        return leave("its first column is not participant_id");
+        return leave(Wording::ParticipantsNotFirstColumn);
 
     std::set<std::string, std::less<>> present;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto fields = split(lines[i], '\t');
         if (fields.size() != columns)
-            return leave("its line " + std::to_string(i + 1) + " has " +
-                         std::to_string(fields.size()) + " fields, the header " +
-                         std::to_string(columns));
+            return leave(
+                Wording::ParticipantsFieldCount,
+                {std::to_string(i + 1), std::to_string(fields.size()), std::to_string(columns)});
         present.emplace(fields.front());
     }
     const std::set<std::string, std::less<>> folders(labels.begin(), labels.end());
@@ -139,9 +144,9 @@ ParticipantsTable participantsTable(std::optional<std::string_view> old,
     return table;
 }
 
-std::string updateParticipants(int root, const std::string &rootPath) {
+std::vector<Message> updateParticipants(int root, const std::string &rootPath) {
     const std::vector<DatasetParticipant> participants = datasetParticipants(root);
-    std::vector<std::string> notices;
+    std::vector<Message> notices;
 
     std::vector<std::string> labels;
     for (const DatasetParticipant &participant : participants)
@@ -152,25 +157,25 @@ std::string updateParticipants(int root, const std::string &rootPath) {
         if (files::entryAt(root, std::string(fileName)) != files::Entry::Missing)
             old = files::readFileAt(root, std::string(fileName), path);
     } catch (const files::FileError &error) {
-        return error.what();
+        return {faultMessage(error.fault())};
     }
     if (old || !labels.empty()) {
         const ParticipantsTable table = participantsTable(old, labels);
-        if (!table.problem.empty())
-            notices.push_back(path + ": " + table.problem);
-        else if (table.text != old.value_or(""))
+        if (!table.problem.empty()) {
+            Message problem = table.problem;
+            problem.arguments.front() = path;
+            notices.push_back(std::move(problem));
+        } else if (table.text != old.value_or("")) {
             try {
                 writeWholeFile(root, rootPath, std::string(fileName), table.text);
             } catch (const RecordError &error) {
-                notices.push_back(std::string(error.what()) +
-                                  "; the participants are not all "
-                                  "listed in " +
-                                  path);
+                notices.push_back(
+                    messageOf(Wording::ParticipantsNotWritten, {path}, error.message().errnum));
             }
+        }
         if (!table.withoutFolder.empty())
-            notices.push_back(path + " lists " + listed(table.withoutFolder) +
-                              " without a folder in " + rootPath +
-                              "; validators want a row for each participant folder and no other");
+            notices.push_back(messageOf(Wording::ParticipantsWithoutFolder,
+                                        {path, listed(table.withoutFolder), rootPath}));
     }
 
     std::vector<std::string> with, without;
@@ -182,16 +187,8 @@ std::string updateParticipants(int root, const std::string &rootPath) {
     }
     if (!with.empty() && !without.empty())
         notices.push_back(
-            "in " + rootPath + ", " + listed(with) + " " + (with.size() == 1 ? "has" : "have") +
-            " records in session folders and " + listed(without) + " " +
-            (without.size() == 1 ? "has" : "have") +
-            " records without a session; validators want every participant alike, so give "
-            "every launch of the study a session label, or none");
-
-    std::string notice;
-    for (const std::string &text : notices)
-        notice += (notice.empty() ? "" : "\n") + text;
-    return notice;
+            messageOf(Wording::MixedSessions, {rootPath, listed(with), listed(without)}));
+    return notices;
 }
 
 } // namespace ombrevast::record

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record/message.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +28,9 @@ std::vector<DatasetParticipant> datasetParticipants(const std::string &root);
 struct ParticipantsTable {
     // The file's new text; equal to the old one when no row was missing.
     std::string text;
-    // Empty, or why the old file was left as it is (text is then the old one).
-    std::string problem;
+    // Empty, or that the old file was left as it is (text is then the old
+    // one), and why; the file is named participants.tsv.
+    Message problem;
     // Rows of the old file whose participant has no folder: kept, and told.
     std::vector<std::string> withoutFolder;
 };
@@ -45,6 +48,6 @@ ParticipantsTable participantsTable(std::optional<std::string_view> old,
 // experimenter should know of the dataset: a participants.tsv that could not
 // be brought up to date, rows without folders, and participants with
 // sessions beside participants without. Empty when all is well.
-std::string updateParticipants(int root, const std::string &rootPath);
+std::vector<Message> updateParticipants(int root, const std::string &rootPath);
 
 } // namespace ombrevast::record

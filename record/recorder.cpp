@@ -107,7 +107,7 @@ RecordStatus Recorder::statusLocked() const {
 void Recorder::writePending() {
     bool wrote = false;
     while (!m_pending.empty()) {
-        std::string problem = m_file->appendLine(m_pending.front());
+        Message problem = m_file->appendLine(m_pending.front());
         if (!problem.empty()) {
             m_writeProblem = std::move(problem);
             break;
@@ -117,7 +117,7 @@ void Recorder::writePending() {
             --m_rescued;
         if (m_recoveredLeft != 0)
             --m_recoveredLeft;
-        m_writeProblem.clear();
+        m_writeProblem = {};
         wrote = true;
     }
     if (!m_pending.empty())
@@ -154,8 +154,8 @@ void Recorder::flushLoop() {
         lock.unlock();
         const int error = m_file->sync();
         lock.lock();
-        std::string problem =
-            error == 0 ? std::string() : systemMessage("cannot flush", m_file->path(), error);
+        Message problem =
+            error == 0 ? Message() : messageOf(Wording::FlushRecordFile, {m_file->path()}, error);
         if (problem == m_syncProblem)
             continue;
         m_syncProblem = std::move(problem);

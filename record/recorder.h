@@ -19,14 +19,14 @@ namespace ombrevast::record {
 struct RecordStatus {
     // Empty while every row has been handed to the system and the last flush
     // to the disk went through; otherwise why not, for the window's notice.
-    std::string problem;
+    Message problem;
     // Rows held in memory because they could not be written yet.
     std::size_t pending = 0;
     // Where the pending rows wait on the disk: a rescue file outside the
     // records folder's file system; empty when there is none yet.
     std::string rescuePath;
     // Empty, or why the rows could not be written to a rescue file either.
-    std::string rescueProblem;
+    Message rescueProblem;
 
     bool ok() const { return problem.empty(); }
     friend bool operator==(const RecordStatus &, const RecordStatus &) = default;
@@ -48,7 +48,7 @@ struct RecordStatus {
 struct RecordClosing {
     std::vector<std::string> unwritten; // each ending in a newline
     std::string rescuePath;             // empty when no rescue file holds them
-    std::string problem;                // why not, when rows are unwritten
+    Message problem;                    // why not, when rows are unwritten
     // Rows of an earlier launch's rescue file that this launch added.
     std::size_t recovered = 0;
 };
@@ -102,13 +102,13 @@ private:
     // How many rows at the front of m_pending are in a rescue file already.
     std::size_t m_rescued = 0;
     std::unique_ptr<RescueFile> m_rescue;
-    std::string m_rescueProblem;
+    Message m_rescueProblem;
     std::vector<std::string> m_recoveredFrom;
     std::size_t m_recovered = 0;
     std::size_t m_recoveredLeft = 0;
     bool m_closed = false;
-    std::string m_writeProblem;
-    std::string m_syncProblem;
+    Message m_writeProblem;
+    Message m_syncProblem;
     bool m_dirty = false;
     bool m_stop = false;
     std::thread m_flusher;

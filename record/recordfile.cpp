@@ -76,7 +76,7 @@ RecordFile::RecordFile(files::Descriptor folder, const std::string &path, std::s
     , m_name(baseName(path))
     , m_header(std::move(header)) {
     if (!m_folder.valid())
-        throw RecordError(systemMessage("cannot open the record file", path, errno));
+        throw RecordError(messageOf(Wording::OpenRecordFile, {path}, errno));
     open(std::move(earlierHeader));
 }
 
@@ -97,7 +97,7 @@ void RecordFile::open(std::string earlierHeader) {
         throwRecordError(error);
     }
 
-    auto fail = [this](const std::string &message) {
+    auto fail = [this](const Message &message) {
         discard();
         if (m_fd >= 0)
             ::close(m_fd);
@@ -106,23 +106,20 @@ void RecordFile::open(std::string earlierHeader) {
     };
     struct stat info {};
     if (::fstat(m_fd, &info) != 0)
-        fail(systemMessage("cannot read the record file", path, errno));
+        fail(messageOf(Wording::ReadRecordFile, {path}, errno));
     if (!S_ISREG(info.st_mode))
-        fail("cannot use the record file " + path + ": not a regular file");
+        fail(messageOf(Wording::RecordNotRegular, {path}));
     // A second launch for the same participant and session would interleave
     // its rows with ours.
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
-        fail(errno == EWOULDBLOCK
-                 ? "cannot use the record file " + path +
-                       ": another running program is writing to it (is the lab edition already "
-                       "running for this participant and session?)"
-                 : systemMessage("cannot lock the record file", path, errno));
+        fail(errno == EWOULDBLOCK ? messageOf(Wording::RecordInUse, {path})
+                                  : messageOf(Wording::LockRecordFile, {path}, errno));
 
     m_size = static_cast<std::uint64_t>(info.st_size);
     int error = 0;
     const std::string start = readAt(m_fd, 0, m_header.size(), error);
     if (error != 0)
-        fail(systemMessage("cannot read the record file", path, error));
+        fail(messageOf(Wording::ReadRecordFile, {path}, error));
     if (m_size < m_header.size() && start == std::string_view(m_header).substr(0, m_size)) {
         if (m_found != Found::Created)
             m_found = Found::PartialHeader;
@@ -134,10 +131,7 @@ void RecordFile::open(std::string earlierHeader) {
         m_header = std::move(earlierHeader);
     else if (start != m_header) {
         const std::string firstLine = start.substr(0, start.find('\n'));
-        fail("cannot use the record file " + path +
-             ": it is not a record of this program (its first line is \"" + printable(firstLine) +
-             "\", not this program's header); it is left as it is: move it away, or give another "
-             "participant or session");
+        fail(messageOf(Wording::NotARecord, {path, printable(firstLine)}));
     }
     // The whole file, for the highest run so far and where the whole lines end.
     RecordReader reader;
@@ -145,11 +139,11 @@ void RecordFile::open(std::string earlierHeader) {
     for (std::uint64_t offset = 0; offset < m_size; offset += chunk) {
         reader.feed(readAt(m_fd, offset, chunk, error));
         if (error != 0)
-            fail(systemMessage("cannot read the record file", path, error));
+            fail(messageOf(Wording::ReadRecordFile, {path}, error));
     }
     m_contents = reader.contents();
     if (m_contents.wholeSize + m_contents.unfinishedSize != m_size)
-        fail("cannot read the record file " + path + ": it changed while it was read");
+        fail(messageOf(Wording::RecordChanged, {path}));
     if (m_contents.unfinishedSize == 0)
         return;
     m_found = Found::PartialLastRow;
@@ -157,12 +151,13 @@ void RecordFile::open(std::string earlierHeader) {
     const std::string last = readAt(m_fd, m_contents.wholeSize,
                                     static_cast<std::size_t>(m_contents.unfinishedSize), error);
     if (error != 0)
-        fail(systemMessage("cannot read the record file", path, error));
+        fail(messageOf(Wording::ReadRecordFile, {path}, error));
     if (static_cast<std::size_t>(std::count(last.begin(), last.end(), '\t')) + 1 >= columnCount()) {
         reader.feed("\n");
         m_contents = reader.contents();
         m_found = Found::LastRowWithoutNewline;
-        m_completion = "\n";
+        // assign() rather than = "\n": GCC 12 warns falsely of an overlap (-Wrestrict).
+        m_completion.assign(1, '\n');
     }
 }
 
@@ -175,7 +170,7 @@ void RecordFile::prepare(std::string_view launch) {
     if (m_found == Found::PartialLastRow && m_size > m_contents.wholeSize)
         moveUnfinishedLine(launch);
     if (!m_completion.empty()) {
-        const std::string problem = appendLine(m_completion);
+        const Message problem = appendLine(m_completion);
         if (!problem.empty())
             throw RecordError(problem);
         m_completion.clear();
@@ -184,9 +179,9 @@ void RecordFile::prepare(std::string_view launch) {
         return;
     // The new file's name and header survive a power cut from here on.
     if (::fsync(m_fd) != 0)
-        throw RecordError(systemMessage("cannot flush the record file", m_path, errno));
+        throw RecordError(messageOf(Wording::FlushRecordFile, {m_path}, errno));
     if (const int error = files::syncFolder(m_folder.get()); error != 0)
-        throw RecordError(systemMessage("cannot flush the folder", folderOf(m_path), error));
+        throw RecordError(messageOf(Wording::FlushFolder, {folderOf(m_path)}, error));
 }
 
 void RecordFile::moveUnfinishedLine(std::string_view launch) {
@@ -195,14 +190,14 @@ void RecordFile::moveUnfinishedLine(std::string_view launch) {
     const std::string fragment =
         readAt(m_fd, whole, static_cast<std::size_t>(m_size - whole), error);
     if (error != 0)
-        throw RecordError(systemMessage("cannot read the record file", m_path, error));
+        throw RecordError(messageOf(Wording::ReadRecordFile, {m_path}, error));
     saveFragment(m_folder.get(), m_path, whole, fragment, launch);
     // The fragment is on the disk; only now may it leave the record.
     if (::ftruncate(m_fd, static_cast<off_t>(whole)) != 0)
-        throw RecordError(systemMessage("cannot cut the unfinished last line from", m_path, errno));
+        throw RecordError(messageOf(Wording::CutUnfinishedLine, {m_path}, errno));
     m_size = whole;
     if (::fsync(m_fd) != 0)
-        throw RecordError(systemMessage("cannot flush the record file", m_path, errno));
+        throw RecordError(messageOf(Wording::FlushRecordFile, {m_path}, errno));
 }
 
 void RecordFile::discard() {
@@ -213,12 +208,12 @@ void RecordFile::discard() {
     }
 }
 
-std::string RecordFile::appendLine(std::string_view line) {
+Message RecordFile::appendLine(std::string_view line) {
     if (m_fd < 0)
-        return "the record file " + m_path + " is closed";
+        return messageOf(Wording::RecordClosed, {m_path});
     if (m_partialTail) {
         if (::ftruncate(m_fd, static_cast<off_t>(m_size)) != 0)
-            return systemMessage("cannot cut an unfinished row from", m_path, errno);
+            return messageOf(Wording::CutUnfinishedRow, {m_path}, errno);
         m_partialTail = false;
     }
     ssize_t n = 0;
@@ -233,9 +228,8 @@ std::string RecordFile::appendLine(std::string_view line) {
     if (n > 0 && ::ftruncate(m_fd, static_cast<off_t>(m_size)) != 0)
         m_partialTail = true;
     if (error != 0)
-        return systemMessage("cannot write to", m_path, error);
-    return "cannot write to " + m_path + ": the system took only " + std::to_string(n) + " of " +
-           std::to_string(line.size()) + " bytes (is the disk full?)";
+        return messageOf(Wording::WriteRecordFile, {m_path}, error);
+    return messageOf(Wording::ShortWrite, {m_path, std::to_string(n), std::to_string(line.size())});
 }
 
 std::vector<std::string> RecordFile::lines() const {
@@ -246,7 +240,7 @@ std::vector<std::string> RecordFile::lines() const {
         int error = 0;
         const std::string bytes = readAt(m_fd, offset, chunk, error);
         if (error != 0)
-            throw RecordError(systemMessage("cannot read the record file", m_path, error));
+            throw RecordError(messageOf(Wording::ReadRecordFile, {m_path}, error));
         for (char c : bytes) {
             if (c == '\n')
                 lines.push_back(std::exchange(partial, {}));

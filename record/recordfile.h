@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/message.h"
 #include "record/recordreader.h"
 
 #include "files/descriptor.h"
@@ -64,9 +65,9 @@ public:
 
     // One write() of the whole line. If the system takes only part of it, or
     // fails, the file is cut back to its size before, so it never holds a
-    // part of a row. Returns an empty string, or why the line is not in the
+    // part of a row. Returns an empty message, or why the line is not in the
     // file.
-    std::string appendLine(std::string_view line);
+    Message appendLine(std::string_view line);
     // fdatasync(); returns 0 or the error number. Safe beside appendLine on
     // another thread.
     int sync() const;

@@ -7,10 +7,12 @@
 #include "record/labels.h"
 #include "record/participants.h"
 #include "record/recorderror.h"
+#include "record/recordreader.h"
 
 #include "files/beneath.h"
 
 #include <fcntl.h>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,46 +22,46 @@ namespace ombrevast::record {
 namespace {
 
 // What the experimenter should know of the record found.
-std::string recordNotice(const Recording &recording, const RecordPlace &place,
-                         const RecordFile &file) {
+std::vector<Message> recordNotices(const Recording &recording, const RecordPlace &place,
+                                   const RecordFile &file) {
     const RecordContents &contents = file.contents();
-    std::string notice;
-    auto add = [&notice](const std::string &line) {
-        notice += (notice.empty() ? "" : "\n") + line;
-    };
+    std::vector<Message> notices;
     if (place.flat)
-        add("the rows go on in " + recording.tsvPath +
-            ", a record begun by version 1.0 of the program, which lies flat in the records "
-            "folder; validators take records only from sub-<participant>/[ses-<session>/]beh/: "
-            "move it there, with the files of the same name beside it, to make it part of the "
-            "dataset");
+        notices.push_back(messageOf(Wording::FlatRecord, {recording.tsvPath}));
     if (file.columnCount() < columns().size())
-        add("the rows go on in " + recording.tsvPath +
-            " in the columns of version 1.0 of the program, which end at response_time: the "
-            "refresh counts (frame, late_frames) are not recorded in it; give another session "
-            "to have them");
+        notices.push_back(messageOf(Wording::EarlierColumns, {recording.tsvPath}));
     if (recording.found == RecordFile::Found::LastRowWithoutNewline)
-        add(recording.tsvPath +
-            " ended in a whole row without its newline (the computer stopped as it was being "
-            "written): the newline was added, and the row stays in the record");
+        notices.push_back(messageOf(Wording::LastRowWithoutNewline, {recording.tsvPath}));
     if (recording.found == RecordFile::Found::PartialLastRow)
-        add(recording.tsvPath +
-            " ended in an unfinished line (the computer stopped while a row was being written): "
-            "the line was moved to " +
-            fragmentsPath(recording.tsvPath) + ", and the new rows follow the last whole one");
-    if (contents.faultyCount != 0) {
+        notices.push_back(messageOf(Wording::FragmentMoved,
+                                    {recording.tsvPath, fragmentsPath(recording.tsvPath)}));
+    if (contents.faultyCount == 1) {
+        notices.push_back(messageOf(Wording::FaultyLine,
+                                    {recording.tsvPath, std::to_string(contents.faultyLines[0])}));
+    } else if (contents.faultyCount > 1) {
         std::string lines;
         for (std::uint64_t line : contents.faultyLines)
             lines += (lines.empty() ? "" : ", ") + std::to_string(line);
         if (contents.faultyCount > contents.faultyLines.size())
             lines += ", ...";
-        add(recording.tsvPath + " has " + std::to_string(contents.faultyCount) +
-            (contents.faultyCount == 1 ? " line" : " lines") +
-            " that do not match its header (line " + lines +
-            "), most likely rows a power cut left unfinished under version 1.0 of the program; "
-            "the fit leaves them out, and validators refuse the file while they are in it");
+        notices.push_back(
+            messageOf(Wording::FaultyLines,
+                      {recording.tsvPath, std::to_string(contents.faultyCount), lines}));
     }
-    return notice;
+    return notices;
+}
+
+SidecarInfo sidecarOfLaunch(const RecordingSetup &setup, const Launch &launch) {
+    SidecarInfo sidecar = setup.sidecar;
+    sidecar.launch = launch.iso8601;
+    return sidecar;
+}
+
+std::string joined(const std::vector<std::string> &names) {
+    std::string text;
+    for (const std::string &name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
 } // namespace
@@ -124,14 +126,38 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
     recording.found = file->found();
     recording.lastRun = file->contents().highestRun;
     bool wroteSidecar = false;
+    // The sidecar as it was, to put back when the start fails.
+    std::optional<std::string> oldSidecar;
+    std::vector<Message> sidecarNotices;
     std::vector<std::string> datasetFiles;
     try {
+        const SidecarInfo sidecar = sidecarOfLaunch(setup, launch);
+        const std::vector<std::string> &earlier = file->contents().launches;
         if (file->found() == RecordFile::Found::Created ||
             files::entryAt(folder, stem + ".json") == files::Entry::Missing) {
-            SidecarInfo sidecar = setup.sidecar;
-            sidecar.launch = launch.iso8601;
-            writeWholeFile(folder, place.folder, stem + ".json", sidecarJson(sidecar));
+            writeWholeFile(folder, place.folder, stem + ".json", sidecarJson(sidecar, earlier));
             wroteSidecar = true;
+        } else {
+            std::string old;
+            try {
+                old = files::readFileAt(folder, stem + ".json", recording.jsonPath);
+            } catch (const files::FileError &error) {
+                throwRecordError(error);
+            }
+            try {
+                const SidecarUpdate update =
+                    updatedSidecar(old, recording.jsonPath, sidecar, earlier);
+                writeWholeFile(folder, place.folder, stem + ".json", update.json);
+                oldSidecar = old;
+                if (!update.differing.empty())
+                    sidecarNotices.push_back(messageOf(
+                        Wording::ConditionsChanged, {recording.tsvPath, joined(update.differing)}));
+            } catch (const RecordError &error) {
+                if (error.message().wording != englishWording(Wording::SidecarUnreadable))
+                    throw;
+                // Someone's edit, or a damaged file: told, and kept as it is.
+                sidecarNotices.push_back(error.message());
+            }
         }
         datasetFiles = writeDatasetFiles(root, setup.folder,
                                          {setup.sidecar.programName, setup.sidecar.programVersion});
@@ -139,14 +165,22 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
     } catch (const RecordError &) {
         if (wroteSidecar)
             ::unlinkat(folder, (stem + ".json").c_str(), 0);
+        if (oldSidecar) {
+            try {
+                writeWholeFile(folder, place.folder, stem + ".json", *oldSidecar);
+            } catch (const RecordError &) {
+                // The start's own fault is the one to tell.
+            }
+        }
         removeDatasetFiles(root, datasetFiles);
         file->discard();
         throw;
     }
     folders.keep();
-    recording.notice = recordNotice(recording, place, *file);
-    if (const std::string dataset = updateParticipants(root, setup.folder); !dataset.empty())
-        recording.notice += (recording.notice.empty() ? "" : "\n") + dataset;
+    recording.notices = recordNotices(recording, place, *file);
+    recording.notices.insert(recording.notices.end(), sidecarNotices.begin(), sidecarNotices.end());
+    for (Message &notice : updateParticipants(root, setup.folder))
+        recording.notices.push_back(std::move(notice));
     const RescueKey key = rescueKey(setup, root);
     Recovered recovered = recoveredRows(key, *file);
     const std::size_t rescuedRows = recovered.rows.size();
@@ -156,20 +190,44 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
         std::make_unique<Recorder>(std::move(file), std::move(listener), std::move(rescue),
                                    std::move(recovered.rows), std::move(recovered.from));
     recording.recovered = recording.recorder->recoveredWritten();
-    if (!rescueFiles.empty()) {
-        std::string line =
+    if (!rescueFiles.empty())
+        recording.notices.push_back(
             rescuedRows == recording.recovered
-                ? std::to_string(rescuedRows) + (rescuedRows == 1 ? " answer" : " answers") +
-                      " that a launch could not write while the disk was full "
-                      "were added to " +
-                      recording.tsvPath + " from " + rescueFiles.front() + ", which was removed"
-                : std::to_string(rescuedRows - recording.recovered) + " of " +
-                      std::to_string(rescuedRows) + " answers of the rescue file " +
-                      rescueFiles.front() + " could not be added to " + recording.tsvPath +
-                      " yet; they are kept and added as soon as writing works";
-        recording.notice += (recording.notice.empty() ? "" : "\n") + line;
-    }
+                ? messageOf(Wording::RescueAdded,
+                            {std::to_string(rescuedRows), recording.tsvPath, rescueFiles.front()})
+                : messageOf(Wording::RescuePending,
+                            {std::to_string(rescuedRows - recording.recovered),
+                             std::to_string(rescuedRows), rescueFiles.front(), recording.tsvPath}));
     return recording;
+}
+
+} // namespace ombrevast::record
+
+namespace ombrevast::record {
+
+Message conditionsChanged(const RecordingSetup &setup, const Launch &launch) {
+    if (!isValidLabel(setup.participant) ||
+        (!setup.session.empty() && !isValidLabel(setup.session)) || setup.folder.empty())
+        return {};
+    try {
+        const files::Descriptor root = files::openFolder(setup.folder, setup.folder);
+        const RecordPlace place =
+            recordPlace(root.get(), setup.folder, setup.participant, setup.session);
+        const std::string tsvPath = joinPath(place.folder, place.stem + ".tsv");
+        const std::string jsonPath = joinPath(place.folder, place.stem + ".json");
+        RecordReader reader;
+        reader.feed(readWholeFile(tsvPath));
+        const std::vector<std::string> differing =
+            updatedSidecar(readWholeFile(jsonPath), jsonPath, sidecarOfLaunch(setup, launch),
+                           reader.contents().launches)
+                .differing;
+        if (differing.empty())
+            return {};
+        return messageOf(Wording::ConditionsChanged, {tsvPath, joined(differing)});
+    } catch (const std::exception &) {
+        // No record yet, or one the start itself will judge.
+        return {};
+    }
 }
 
 } // namespace ombrevast::record

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "record/launchtime.h"
+#include "record/message.h"
 #include "record/recorder.h"
 #include "record/sidecar.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ombrevast::record {
 
@@ -28,9 +30,9 @@ struct Recording {
     int lastRun = 0;
     // Rows of an earlier launch's rescue file added to the record.
     std::size_t recovered = 0;
-    // Empty, or what the start found and repaired, for the experimenter, a
-    // line for each thing.
-    std::string notice;
+    // What the start found and repaired, and what differs from the
+    // record's earlier launches, for the experimenter.
+    std::vector<Message> notices;
 };
 
 // Checks the labels, makes the record's folder in the dataset if missing
@@ -44,5 +46,12 @@ struct Recording {
 // notice.
 Recording openRecording(const RecordingSetup &setup, const Launch &launch,
                         Recorder::Listener listener = {});
+
+// What a launch with `setup` would have other than the described earlier
+// launches of its record (the notice openRecording gives then), naming the
+// fields of Launches that differ; empty when nothing differs, or there is no
+// record or sidecar to compare with yet. Reads only: for the start dialog to
+// say before the record opens.
+Message conditionsChanged(const RecordingSetup &setup, const Launch &launch);
 
 } // namespace ombrevast::record

@@ -34,12 +34,18 @@ void RecordReader::feed(std::string_view bytes) {
         const bool header = m_contents.wholeLines == 0;
         if (c == '\t') {
             if (header) {
-                if (m_headerField == "run" && !m_fieldTooLong)
-                    m_runColumn = m_fields;
+                headerField();
                 m_headerField.clear();
                 m_fieldTooLong = false;
             }
             ++m_fields;
+            continue;
+        }
+        if (!header && m_fields == m_launchColumn) {
+            if (m_launchField.size() < longestLaunch)
+                m_launchField += c;
+            else
+                m_launchTooLong = true;
             continue;
         }
         std::string &field = header ? m_headerField : m_runField;
@@ -55,14 +61,18 @@ void RecordReader::feed(std::string_view bytes) {
 void RecordReader::endLine() {
     RecordContents &c = m_contents;
     if (c.wholeLines == 0) {
-        if (m_headerField == "run" && !m_fieldTooLong)
-            m_runColumn = m_fields;
+        headerField();
         m_headerFields = m_fields;
     } else {
         const int run = m_runColumn == 0 || m_fieldTooLong ? 0 : runNumber(m_runField, maxRun);
         const bool fits = m_fields == m_headerFields && (m_runColumn == 0 || run > 0);
         if (fits) {
             c.highestRun = std::max(c.highestRun, run);
+            if (m_launchColumn != 0 && !m_launchTooLong && !m_launchField.empty() &&
+                c.launches.size() < launchesKept &&
+                std::find(c.launches.rbegin(), c.launches.rend(), m_launchField) ==
+                    c.launches.rend())
+                c.launches.push_back(m_launchField);
         } else {
             if (c.faultyLines.size() < faultyLinesKept)
                 c.faultyLines.push_back(c.wholeLines + 1);
@@ -74,8 +84,19 @@ void RecordReader::endLine() {
     m_lineBytes = 0;
     m_fields = 1;
     m_runField.clear();
+    m_launchField.clear();
     m_headerField.clear();
     m_fieldTooLong = false;
+    m_launchTooLong = false;
+}
+
+void RecordReader::headerField() {
+    if (m_fieldTooLong)
+        return;
+    if (m_headerField == "run")
+        m_runColumn = m_fields;
+    else if (m_headerField == "launch")
+        m_launchColumn = m_fields;
 }
 
 RecordContents RecordReader::contents() const {

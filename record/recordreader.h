@@ -26,6 +26,9 @@ struct RecordContents {
     // maxRun), by line number from 1, the first few only.
     std::vector<std::uint64_t> faultyLines;
     std::uint64_t faultyCount = 0;
+    // The values of the column named "launch" in the whole rows, each once,
+    // in the order they first appear (the first launchesKept only).
+    std::vector<std::string> launches;
 };
 
 // Reads a record in pieces of any size, as they come from the file. The first
@@ -36,6 +39,9 @@ class RecordReader {
 public:
     static constexpr int maxRun = 999'999'999;
     static constexpr std::size_t faultyLinesKept = 10;
+    static constexpr std::size_t launchesKept = 1000;
+    // Longer than any launch time the program writes.
+    static constexpr std::size_t longestLaunch = 64;
 
     RecordReader() = default;
 
@@ -45,6 +51,8 @@ public:
 
 private:
     void endLine();
+    // The header's field just read: is it a column this reader looks at?
+    void headerField();
 
     RecordContents m_contents;
     // The line being read: its field count so far, its bytes, and the field
@@ -54,10 +62,13 @@ private:
     std::uint64_t m_lineBytes = 0;
     std::string m_headerField;
     std::string m_runField;
+    std::string m_launchField;
     bool m_fieldTooLong = false;
+    bool m_launchTooLong = false;
     // From the header.
     std::size_t m_headerFields = 0;
     std::size_t m_runColumn = 0; // 0 when there is no run column; else 1-based
+    std::size_t m_launchColumn = 0;
 };
 
 } // namespace ombrevast::record

@@ -98,7 +98,7 @@ RescueFile::RescueFile(RescueKey key, std::string recordPath)
     , m_recordPath(std::move(recordPath))
     , m_name(rescueFileName(m_key)) {}
 
-std::string RescueFile::open() {
+Message RescueFile::open() {
     std::vector<std::string> order;
     for (const std::string &folder : rescueFolders())
         if (deviceOf(folder) != m_key.device)
@@ -106,7 +106,7 @@ std::string RescueFile::open() {
     for (const std::string &folder : rescueFolders())
         if (deviceOf(folder) == m_key.device)
             order.push_back(folder);
-    std::string problem = "no folder for a rescue file";
+    Message problem = messageOf(Wording::NoRescueFolder);
     for (const std::string &folder : order) {
         const std::string path = joinPath(folder, m_name);
         try {
@@ -137,15 +137,15 @@ std::string RescueFile::open() {
             m_path = path;
             return {};
         } catch (const files::FileError &error) {
-            problem = error.what();
+            problem = faultMessage(error.fault());
         }
     }
     return problem;
 }
 
-std::string RescueFile::append(std::string_view rows) {
+Message RescueFile::append(std::string_view rows) {
     if (!m_file.valid())
-        if (std::string problem = open(); !problem.empty())
+        if (Message problem = open(); !problem.empty())
             return problem;
     const off_t before = ::lseek(m_file.get(), 0, SEEK_END);
     int error = files::writeAll(m_file.get(), rows);
@@ -156,7 +156,7 @@ std::string RescueFile::append(std::string_view rows) {
     // No part of a row stays for the next launch to take as whole.
     if (before >= 0) [[maybe_unused]]
         const int cut = ::ftruncate(m_file.get(), before);
-    return systemMessage("cannot write the rescue file", m_path, error);
+    return messageOf(Wording::WriteRescue, {m_path}, error);
 }
 
 void RescueFile::remove() {

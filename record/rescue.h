@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record/message.h"
+
 #include "files/descriptor.h"
 
 #include <cstdint>
@@ -44,14 +46,14 @@ public:
     // Appends the rows (each ending in a newline) with one write() and
     // flushes them. Returns an empty string, or why they are not in a
     // rescue file.
-    std::string append(std::string_view rows);
+    Message append(std::string_view rows);
     // Where the rows went; empty before the first append that worked.
     const std::string &path() const { return m_path; }
     // Takes the file away (every row it held is in the record now).
     void remove();
 
 private:
-    std::string open();
+    Message open();
 
     RescueKey m_key;
     std::string m_recordPath;

@@ -1,6 +1,7 @@
 #include "record/sidecar.h"
 
 #include "record/columns.h"
+#include "record/message.h"
 #include "record/recorderror.h"
 
 #include <nlohmann/json.hpp>
@@ -17,18 +18,34 @@ constexpr std::string_view taskDescription =
     "run, in a new random order every run (method of constant stimuli). For each picture the "
     "participant presses Y if the strawberries still look cyan and N if they do not.";
 
-// Later launches append to the same file and leave this sidecar as it is.
+// Later launches append to the same file and add their entry to Launches.
 constexpr std::string_view appendNote =
-    "This file is written once, when the record file is created. Later launches for the same "
-    "participant and session append their rows to the record file (their launch column tells "
-    "them apart, and their runs go on from the highest run in the file) and leave this file "
-    "unchanged, so SoftwareVersion, ReferencePicture, Screen, Display, StimulusPresentation, "
-    "Timing and LaunchTime describe the first launch. Use another session label when the "
-    "program, the reference picture or the screen changes. A power cut while a row is being "
-    "written can leave its beginning as the file's "
-    "last line, without a newline; the next launch moves that line to the _fragments.txt file "
-    "of the same name beside this one, noting where it was, and cuts the record back to its "
-    "whole rows.";
+    "This file is written when the record file is created, and again at each later launch for "
+    "the same participant and session, which appends its rows to the record file (their launch "
+    "column tells them apart, and their runs go on from the highest run in the file) and adds "
+    "its entry to Launches. The other fields are left as they are, so SoftwareVersion, "
+    "ReferencePicture, Screen, Display, Surround, StimulusPresentation, Timing and LaunchTime "
+    "describe the first launch. A power cut while a row is being written can leave its "
+    "beginning as the file's last line, without a newline; the next launch moves that line to "
+    "the _fragments.txt file of the same name beside this one, noting where it was, and cuts "
+    "the record back to its whole rows.";
+
+constexpr std::string_view launchesDescription =
+    "Each launch of the program that recorded into this file, keyed by the launch column's "
+    "value, with what may differ between launches: the program (SoftwareName, SoftwareVersion), "
+    "the reference picture's checksum (ReferencePicture), the display's colours (ColourManaged, "
+    "and Profile: its description, the SHA-256 of its bytes and where it was found), the "
+    "surround (Colour meant, its Source, and Shown, what the display was driven with), the "
+    "participant's language and the instructions shown (InstructionsLanguage, Instructions), "
+    "how a held key counts (HeldKeys), how the pictures reached the screen (Timing: Method and "
+    "the facts of that method, as the top-level Timing describes them) and the screen (Screen: "
+    "its size, DevicePixelRatio, Resolution and RefreshRate). A launch of a version of the "
+    "program before Launches is listed as {\"Described\": false}; for the first launch the "
+    "top-level fields say more.";
+
+constexpr std::string_view heldKeysText =
+    "one answer per press: a held key's auto-repeat answers nothing, steps nothing and is not "
+    "recorded";
 
 using Json = nlohmann::ordered_json;
 
@@ -88,7 +105,8 @@ Json curveOf(const DisplayColourInfo::Curve &curve) {
     return {{"At25", curve.at[0]}, {"At50", curve.at[1]}, {"At75", curve.at[2]}};
 }
 
-Json displayOf(const DisplayColourInfo &display) {
+// The display's profile: its description, checksum and where it was found.
+Json profileOf(const DisplayColourInfo &display) {
     Json profile = Json::object();
     profile["Description"] = display.profileDescription;
     if (!display.profileChecksum.empty()) {
@@ -96,6 +114,11 @@ Json displayOf(const DisplayColourInfo &display) {
         profile["Checksum"] = display.profileChecksum;
     }
     profile["Source"] = display.profileSource;
+    return profile;
+}
+
+Json displayOf(const DisplayColourInfo &display) {
+    const Json profile = profileOf(display);
     Json out = Json::object();
     out["Description"] = displayDescription;
     out["Profile"] = profile;
@@ -195,9 +218,120 @@ Json timingOf(const PresentationInfo &presentation) {
     return out;
 }
 
+// The entry of this launch in Launches; a field added here is a field of
+// launchFields() too.
+Json launchEntry(const SidecarInfo &info) {
+    Json entry = Json::object();
+    entry["Described"] = true;
+    entry["SoftwareName"] = info.programName;
+    entry["SoftwareVersion"] = info.programVersion;
+    entry["ReferencePicture"] = {{"ChecksumAlgorithm", info.referenceChecksumAlgorithm},
+                                 {"Checksum", info.referenceChecksum}};
+    if (info.display) {
+        const DisplayColourInfo &display = *info.display;
+        entry["ColourManaged"] = display.coloursManaged;
+        entry["Profile"] = profileOf(display);
+        entry["Surround"] = {{"Colour", display.surroundColour},
+                             {"Source", display.surroundSource},
+                             {"Shown", display.surroundShown}};
+    }
+    if (!info.instructionsLanguage.empty())
+        entry["InstructionsLanguage"] = info.instructionsLanguage;
+    entry["Instructions"] = info.instructions;
+    entry["HeldKeys"] = info.repeatsIgnored ? std::string(heldKeysText)
+                                            : std::string("each auto-repeat answers as a press");
+    Json screen = {{"Width", info.screenWidth},
+                   {"Height", info.screenHeight},
+                   {"DevicePixelRatio", ratioNumber(info.devicePixelRatio)}};
+    if (info.presentation) {
+        Json timing = timingOf(*info.presentation);
+        timing.erase("Description");
+        entry["Timing"] = timing;
+        const PresentationInfo &presentation = *info.presentation;
+        if (presentation.resolutionWidth > 0 && presentation.resolutionHeight > 0)
+            screen["Resolution"] = {presentation.resolutionWidth, presentation.resolutionHeight};
+        if (presentation.refreshRateHz)
+            screen["RefreshRate"] = std::round(*presentation.refreshRateHz * 1000.0) / 1000.0;
+        entry["OperatingSystem"] = presentation.operatingSystem;
+    }
+    entry["Screen"] = screen;
+    return entry;
+}
+
+Json undescribed() {
+    return {{"Described", false}};
+}
+
+// Launches: the earlier launches of the record in its order, as `known`
+// describes them or undescribed, then those only `known` has, then this one.
+Json launchesOf(const Json &known, const std::vector<std::string> &earlier,
+                const SidecarInfo &info) {
+    Json launches = Json::object();
+    for (const std::string &launch : earlier)
+        if (launch != info.launch)
+            launches[launch] =
+                known.contains(launch) && known[launch].is_object() ? known[launch] : undescribed();
+    for (const auto &[launch, entry] : known.items())
+        if (!launches.contains(launch) && launch != info.launch)
+            launches[launch] = entry;
+    launches[info.launch] = launchEntry(info);
+    return launches;
+}
+
+std::string dumped(const Json &sidecar) {
+    try {
+        return sidecar.dump(2) + "\n";
+    } catch (const Json::type_error &error) {
+        // The texts come from Qt or from this program, always UTF-8; a caller
+        // that passes other bytes gets no record rather than a sidecar no
+        // JSON reader takes.
+        throw RecordError(messageOf(Wording::SidecarNotUtf8, {error.what()}));
+    }
+}
+
 } // namespace
 
-std::string sidecarJson(const SidecarInfo &info) {
+const std::vector<std::string> &launchFields() {
+    static const std::vector<std::string> fields{
+        "SoftwareName", "SoftwareVersion", "ReferencePicture",     "ColourManaged",
+        "Profile",      "Surround",        "InstructionsLanguage", "Instructions",
+        "HeldKeys",     "Timing",          "OperatingSystem",      "Screen"};
+    return fields;
+}
+
+SidecarUpdate updatedSidecar(std::string_view old, const std::string &path, const SidecarInfo &info,
+                             const std::vector<std::string> &earlierLaunches) {
+    Json sidecar = Json::parse(old, nullptr, false);
+    if (sidecar.is_discarded() || !sidecar.is_object())
+        throw RecordError(messageOf(Wording::SidecarUnreadable,
+                                    {path, sidecar.is_discarded() ? "not JSON" : "not an object"}));
+    const Json known = sidecar.contains("Launches") && sidecar["Launches"].is_object()
+                           ? sidecar["Launches"]
+                           : Json::object();
+    const Json launches = launchesOf(known, earlierLaunches, info);
+    const Json &now = launches[info.launch];
+    SidecarUpdate update;
+    for (const std::string &field : launchFields()) {
+        for (const auto &[launch, entry] : launches.items()) {
+            if (launch == info.launch || !entry.is_object() || !entry.contains("Described") ||
+                entry["Described"] != true)
+                continue;
+            const Json mine = now.contains(field) ? now[field] : Json();
+            const Json theirs = entry.contains(field) ? entry[field] : Json();
+            if (mine != theirs) {
+                update.differing.push_back(field);
+                break;
+            }
+        }
+    }
+    sidecar["LaunchesDescription"] = launchesDescription;
+    sidecar["Launches"] = launches;
+    sidecar["Note"] = appendNote;
+    update.json = dumped(sidecar);
+    return update;
+}
+
+std::string sidecarJson(const SidecarInfo &info, const std::vector<std::string> &earlierLaunches) {
     Json sidecar = Json::object();
     sidecar["TaskName"] = "colourconstancy";
     sidecar["TaskDescription"] = taskDescription;
@@ -227,15 +361,12 @@ std::string sidecarJson(const SidecarInfo &info) {
         sidecar["StimulusPresentation"] = presentationOf(*info.presentation, info);
         sidecar["Timing"] = timingOf(*info.presentation);
     }
+    if (info.repeatsIgnored)
+        sidecar["HeldKeys"] = heldKeysText;
+    sidecar["LaunchesDescription"] = launchesDescription;
+    sidecar["Launches"] = launchesOf(Json::object(), earlierLaunches, info);
     sidecar["Note"] = appendNote;
-    try {
-        return sidecar.dump(2) + "\n";
-    } catch (const Json::type_error &error) {
-        // The texts come from Qt or from this program, always UTF-8; a caller
-        // that passes other bytes gets no record rather than a sidecar no
-        // JSON reader takes.
-        throw RecordError(std::string("the sidecar's texts are not all UTF-8: ") + error.what());
-    }
+    return dumped(sidecar);
 }
 
 } // namespace ombrevast::record

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ombrevast::record {
@@ -101,11 +102,36 @@ struct SidecarInfo {
     std::string instructionsLanguage;
     // The screen and its timing, for the lab edition's records.
     std::optional<PresentationInfo> presentation;
+    // A held key answers once: its auto-repeat answers nothing (the lab edition).
+    bool repeatsIgnored = false;
+};
+
+// The sidecar of a record that has rows already, brought up to this launch.
+struct SidecarUpdate {
+    std::string json;
+    // What this launch has other than an earlier described launch, by the
+    // names of the fields of its Launches entry ("ColourManaged", "Surround").
+    std::vector<std::string> differing;
 };
 
 // The JSON sidecar: the task, every column (LongName, Description, Levels,
-// Units) and the launch that created the record. UTF-8, ends in a newline.
-// Throws RecordError when a text of `info` is not UTF-8.
-std::string sidecarJson(const SidecarInfo &info);
+// Units), the launch that created the record, and Launches: an object keyed
+// by the record's launch column, one entry for each launch with what may
+// change between launches (LaunchFields), or {"Described": false} for a
+// launch of `earlierLaunches` that no sidecar described (a version before
+// Launches). UTF-8, ends in a newline. Throws RecordError when a text of
+// `info` is not UTF-8.
+std::string sidecarJson(const SidecarInfo &info,
+                        const std::vector<std::string> &earlierLaunches = {});
+
+// The sidecar `old` with this launch added to its Launches (made, with the
+// earlier launches undescribed, when it has none); every other field is
+// kept, so the top-level ones go on describing the first launch. Throws
+// RecordError when `old` is not a JSON object (the message names `path`).
+SidecarUpdate updatedSidecar(std::string_view old, const std::string &path, const SidecarInfo &info,
+                             const std::vector<std::string> &earlierLaunches);
+
+// The names of the fields of a Launches entry, in the entry's order.
+const std::vector<std::string> &launchFields();
 
 } // namespace ombrevast::record

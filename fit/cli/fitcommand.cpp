@@ -11,7 +11,8 @@
 #include "fit/plot/fitplot.h"
 #include "fit/plot/reportpdf.h"
 #include "i18n/languages.h"
-#include "i18n/recordproblem.h"
+#include "i18n/recordmessage.h"
+#include "record/recorderror.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,7 +25,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -442,7 +445,8 @@ FitInput readInputs(const QStringList &arguments, const RecordFilter &filter) {
             }
             std::ifstream in(file.toLocal8Bit().constData(), std::ios::binary);
             if (!in)
-                throw InputError(name, 0, Message::of("cannot be opened"));
+                throw InputError(name, 0,
+                                 Message::of("cannot be opened: %1", {std::strerror(errno)}));
             readFitInput(in, name, filter, input);
         }
     } catch (const InputError &error) {
@@ -506,7 +510,7 @@ void writeOutput(const QString &path, std::string_view content) {
         files::writeFileAtomically(QFile::encodeName(info.absoluteFilePath()).toStdString(),
                                    content);
     } catch (const files::WriteError &error) {
-        throw Refusal{i18n::recordProblemText(QString::fromLocal8Bit(error.what())), kOutputError};
+        throw Refusal{i18n::messageText(record::faultMessage(error.fault())), kOutputError};
     }
 }
 

@@ -103,6 +103,31 @@ INSTANTIATE_TEST_SUITE_P(
                              1, "separated by tabs, and this one by semicolons"},
                     BadInput{"level,yes,n\r0,1,20\r5,3,20\r", 1, "carriage returns alone"}));
 
+// Bytes that are not text (a picture, random bytes, a NUL in a row) are
+// named as binary data, not taken for line ends of old Mac OS.
+TEST(BinaryInputs, AreNamedAsBinary) {
+    const struct {
+        std::string text;
+        int line;
+        const char *message;
+    } cases[] = {
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 2,
+         "binary data, not a table of text (the control byte 0x1A)"},
+        {std::string("\xd3\x07\r\x91\x02\xff\r", 7), 1,
+         "binary data, not a table of text (the control byte 0x07)"},
+        {std::string("level,yes,n\n0,1,20\n5,") + '\0' + ",20\n", 3, "the control byte 0x00"},
+    };
+    for (const auto &c : cases) {
+        try {
+            read(c.text);
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const InputError &error) {
+            EXPECT_EQ(error.line(), c.line) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
 // Files as spreadsheets and power cuts leave them, which are read: the
 // trials and Y answers found, and the warning for a row left out.
 struct ReadableInput {

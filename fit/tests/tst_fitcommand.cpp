@@ -564,7 +564,8 @@ void TestFitCommand::refusals_data() {
     QTest::addColumn<QString>("message");
     const QString missing = QStringLiteral("/nonexistent/summary.tsv");
     QTest::newRow("missing file") << QStringList{missing} << QByteArray() << 2
-                                  << missing + QStringLiteral(": cannot be opened");
+                                  << missing + QStringLiteral(": cannot be opened: No such file or "
+                                                              "directory");
     QTest::newRow("bad number, with its line")
         << QStringList{QStringLiteral("-")} << QByteArray("level,yes,n\n0,1,5\n5,x,5\n") << 2
         << QStringLiteral("standard input:3: yes 'x'");

@@ -1,4 +1,4 @@
-#include "i18n/recordproblem.h"
+#include "i18n/recordmessage.h"
 #include "lab/language.h"
 #include "trial/participanttexts.h"
 
@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-using ombrevast::i18n::recordProblemText;
+Q_DECLARE_METATYPE(ombrevast::record::Message)
+
+using ombrevast::i18n::messageText;
 using ombrevast::lab::ParticipantLanguage;
 
 namespace {
@@ -70,56 +72,83 @@ void LanguageTest::englishKeepsTheKeys() {
     QCOMPARE(text(english.texts().startRun), QStringLiteral("Start run"));
 }
 
-// The record's English for each common fault, and the Japanese sentence
-// that names the file and the fault.
+// A record's message in English (as the record words it) and in Japanese:
+// the sentence names the file, the fault as a Japanese sentence, and the
+// system's own text after it, whatever the fault.
 void LanguageTest::recordProblems_data() {
-    QTest::addColumn<QString>("problem");
+    using ombrevast::record::Wording;
+    QTest::addColumn<ombrevast::record::Message>("message");
+    QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("japanese");
 
-    const QString file = QStringLiteral("/r/sub-01_task-colourconstancy_beh.tsv");
-    const auto row = [&](const char *name, const char *what, int errnum, const QString &sentence) {
-        QTest::newRow(name)
-            << QStringLiteral("%1 %2: %3").arg(QLatin1String(what), file, systemText(errnum))
-            << sentence.arg(file) + QStringLiteral(" (") + systemText(errnum) + u')';
+    const std::string file = "/r/sub-01_task-colourconstancy_beh.tsv";
+    const QString f = QString::fromStdString(file);
+    const auto row = [&](const char *name, Wording wording, int errnum, const QString &english,
+                         const QString &japanese) {
+        QTest::newRow(name) << ombrevast::record::messageOf(wording, {file}, errnum)
+                            << english.arg(f) + QStringLiteral(": ") + systemText(errnum)
+                            << japanese.arg(f) + QStringLiteral(" (") + systemText(errnum) + u')';
     };
-    row("name too long", "cannot open the record file", ENAMETOOLONG,
-        QStringLiteral(u"記録ファイル %1 を開けません。名前が長すぎます。"));
-    row("no permission", "cannot open the record file", EACCES,
-        QStringLiteral(u"記録ファイル %1 を開けません。権限がありません。"));
-    row("disk full", "cannot write to", ENOSPC,
-        QStringLiteral(u"%1 に書き込めません。ディスクに空きがありません。"));
-    row("read-only", "cannot write", EROFS,
-        QStringLiteral(u"%1 を書き込めません。ディスクが読み取り専用です。"));
-    row("missing folder", "cannot create the records folder", ENOENT,
-        QStringLiteral(u"記録フォルダ %1 を作れません。途中のフォルダがありません。"));
-    row("already there", "cannot flush the folder of", EEXIST,
-        QStringLiteral(u"%1 のフォルダを保存できません。同じ名前のものが既にあります。"));
-    // Anything else stays as the record says it.
-    QTest::newRow("other fault")
-        << QStringLiteral("cannot lock the record file %1: %2").arg(file, systemText(EDEADLK))
-        << QStringLiteral("cannot lock the record file %1: %2").arg(file, systemText(EDEADLK));
-    QTest::newRow("no system fault") << QStringLiteral("the sidecar's texts are not all UTF-8")
-                                     << QStringLiteral("the sidecar's texts are not all UTF-8");
+    row("name too long", Wording::OpenRecordFile, ENAMETOOLONG,
+        QStringLiteral("cannot open the record file %1"),
+        QStringLiteral(u"記録ファイル %1 を開けません: 名前が長すぎます"));
+    row("no permission", Wording::OpenRecordFile, EACCES,
+        QStringLiteral("cannot open the record file %1"),
+        QStringLiteral(u"記録ファイル %1 を開けません: 権限がありません"));
+    row("disk full", Wording::WriteRecordFile, ENOSPC, QStringLiteral("cannot write to %1"),
+        QStringLiteral(u"%1 に書き込めません: ディスクに空きがありません"));
+    row("quota", Wording::WriteRecordFile, EDQUOT, QStringLiteral("cannot write to %1"),
+        QStringLiteral(u"%1 に書き込めません: ディスクの使用量の上限（クォータ）に達しています"));
+    row("input/output error", Wording::FlushRecordFile, EIO,
+        QStringLiteral("cannot flush the record file %1"),
+        QStringLiteral(u"記録ファイル %1 をディスクに保存できません: "
+                       u"ディスクが入出力エラーを報告しました"));
+    row("a link", Wording::OpenRecordFile, ELOOP, QStringLiteral("cannot open the record file %1"),
+        QStringLiteral(u"記録ファイル %1 を開けません: "
+                       u"シンボリックリンクであるか、パスにシンボリックリンクが多すぎます"));
+    row("a folder", Wording::OpenRecordFile, EISDIR,
+        QStringLiteral("cannot open the record file %1"),
+        QStringLiteral(u"記録ファイル %1 を開けません: それはフォルダです"));
+    row("not a folder", Wording::CreateFolder, ENOTDIR,
+        QStringLiteral("cannot create the folder %1"),
+        QStringLiteral(u"フォルダ %1 を作れません: パスの途中にフォルダでないものがあります"));
+    row("read-only", Wording::WriteFile, EROFS, QStringLiteral("cannot write %1"),
+        QStringLiteral(u"%1 を書き込めません: ディスクが読み取り専用です"));
+    // A fault with no sentence of its own still reads as Japanese.
+    row("other fault", Wording::LockRecordFile, EDEADLK,
+        QStringLiteral("cannot lock the record file %1"),
+        QStringLiteral(u"記録ファイル %1 をロックできません: システムがエラー番号 ") +
+            QString::number(EDEADLK) + QStringLiteral(u" を報告しました"));
+    // Counts, and no system fault.
+    QTest::newRow("short write")
+        << ombrevast::record::messageOf(Wording::ShortWrite, {file, "80", "89"})
+        << QStringLiteral("cannot write to %1: the system took only 80 of 89 bytes (is the disk "
+                          "full?)")
+               .arg(f)
+        << QStringLiteral(u"%1 に書き込めません: 89 バイトのうち 80 バイトしか書き込まれません"
+                          u"でした（ディスクがいっぱいではありませんか）")
+               .arg(f);
 }
 
 void LanguageTest::recordProblems() {
-    QFETCH(QString, problem);
+    QFETCH(ombrevast::record::Message, message);
+    QFETCH(QString, english);
     QFETCH(QString, japanese);
-    QCOMPARE(recordProblemText(problem, nullptr), problem);
+    QCOMPARE(messageText(message, nullptr), english);
+    QCOMPARE(QString::fromStdString(message.english()), english);
     const auto translator = ombrevast::lab::translatorFor(QStringLiteral("ja"));
-    QCOMPARE(recordProblemText(problem, translator.get()), japanese);
-    // The notice names the file itself and takes the fault alone.
-    const QString fault = ombrevast::i18n::recordFaultText(problem, translator.get());
-    QCOMPARE(fault.isEmpty(), japanese == problem);
-    // The same words as the sentence's, and the system's text after them.
-    const qsizetype system = fault.indexOf(QStringLiteral(" ("));
-    QVERIFY(fault.isEmpty() || japanese.contains(fault.left(system)));
-    QVERIFY(japanese.endsWith(fault.mid(system)));
-    QVERIFY(ombrevast::i18n::recordFaultText(problem, nullptr).isEmpty());
+    QCOMPARE(messageText(message, translator.get()), japanese);
+    // The notice names the file itself and takes the fault alone: the
+    // sentence's own words, and the system's text after them.
+    if (message.errnum != 0) {
+        const QString fault = ombrevast::i18n::reasonText(message, translator.get());
+        QVERIFY2(japanese.endsWith(QStringLiteral(": ") + fault), qPrintable(fault));
+        QCOMPARE(ombrevast::i18n::reasonText(message, nullptr), systemText(message.errnum));
+    }
     // The installed translation is the application's.
-    QCOMPARE(recordProblemText(problem), problem);
+    QCOMPARE(messageText(message), english);
     QCoreApplication::installTranslator(translator.get());
-    QCOMPARE(recordProblemText(problem), japanese);
+    QCOMPARE(messageText(message), japanese);
     QCoreApplication::removeTranslator(translator.get());
 }
 

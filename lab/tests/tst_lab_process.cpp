@@ -1,7 +1,9 @@
 // The program itself, started as a user starts it, for what happens before
 // any window: the command line and a record that cannot be opened.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -25,6 +27,7 @@ private slots:
     void recordsTheParticipantsLanguage();
     void followsTheLocale_data();
     void followsTheLocale();
+    void aRelaunchUnderOtherConditionsIsDescribedAndTold();
 };
 
 namespace {
@@ -304,6 +307,62 @@ void LabProcessTest::recordsTheParticipantsLanguage() {
     const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
     QCOMPARE(json.value("Instructions").toString(), instructions);
     QCOMPARE(json.value("InstructionsLanguage").toString(), language);
+}
+
+// The two launches of the same labels: colours managed, a red
+// surround and Japanese instructions, then English and a green surround.
+// The second says before its first answer what differs, and the sidecar
+// describes each launch while its top level stays the first's.
+void LabProcessTest::aRelaunchUnderOtherConditionsIsDescribedAndTold() {
+    QTemporaryDir home;
+    const QString sidecar =
+        home.path() + QStringLiteral("/sub-01/beh/sub-01_task-colourconstancy_beh.json");
+    const QStringList launches[] = {
+        {"--colour-managed", "--surround", "FF0000"},
+        {"--participant-language", "en", "--surround", "00FF00"},
+    };
+    QString told;
+    for (const QStringList &options : launches) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        process.setProcessEnvironment(env);
+        const QDateTime before = QFileInfo(sidecar).lastModified();
+        process.start(QStringLiteral(OMBREVAST_LAB),
+                      options + QStringList{"--participant", "01", "--output-dir", home.path()});
+        // The notice is on standard error before the window shows.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(sidecar).lastModified() != before, 20000);
+        QTest::qWait(500);
+        process.kill();
+        process.waitForFinished();
+        told = QString::fromLocal8Bit(process.readAllStandardError());
+        if (&options == &launches[0])
+            QVERIFY2(!told.contains(u"differs"), qPrintable(told));
+    }
+    QVERIFY2(told.contains(QStringLiteral("this launch differs from the earlier launches of ") +
+                           home.path() +
+                           QStringLiteral("/sub-01/beh/sub-01_task-colourconstancy_beh.tsv in: "
+                                          "ColourManaged, Surround, InstructionsLanguage, "
+                                          "Instructions")),
+             qPrintable(told));
+    QFile file(sidecar);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(json.value("InstructionsLanguage").toString(), QStringLiteral("ja"));
+    QCOMPARE(json.value("Surround").toObject().value("Colour").toString(),
+             QStringLiteral("FF0000"));
+    const QJsonObject described = json.value("Launches").toObject();
+    QCOMPARE(described.size(), 2);
+    const QJsonObject first = described.begin()->toObject();
+    const QJsonObject second = (described.begin() + 1)->toObject();
+    QVERIFY(first.value("ColourManaged").toBool());
+    QVERIFY(!second.value("ColourManaged").toBool());
+    QCOMPARE(second.value("Surround").toObject().value("Colour").toString(),
+             QStringLiteral("00FF00"));
+    QCOMPARE(second.value("InstructionsLanguage").toString(), QStringLiteral("en"));
+    QVERIFY(second.value("HeldKeys").toString().startsWith(u"one answer per press"));
 }
 
 QTEST_GUILESS_MAIN(LabProcessTest)

@@ -1,3 +1,4 @@
+#include "i18n/recordmessage.h"
 #include "lab/language.h"
 #include "lab/startdialog.h"
 #include "record/folders.h"
@@ -34,6 +35,8 @@ private slots:
     void colourChoiceAndWarnings();
     void participantLanguageByKeys_data();
     void participantLanguageByKeys();
+    void changedConditionsAreShownBeforeTheStart_data();
+    void changedConditionsAreShownBeforeTheStart();
 
 private:
     // The dialog's language, as the program installs it.
@@ -92,7 +95,8 @@ void StartDialogTest::refusesUntilCorrected_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("participant");
     QTest::addColumn<QString>("session");
-    // What the record says when it cannot start; empty when it starts.
+    // What the record says when it cannot start (ENAMETOOLONG: its message
+    // of a name too long); empty when it starts.
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("problem");
 
@@ -121,8 +125,8 @@ void StartDialogTest::refusesUntilCorrected_data() {
         << "ja"
         << "P7"
         << ""
-        << "cannot open the record file /records/x.tsv: " + tooLong
-        << u"記録を始められません: 記録ファイル /records/x.tsv を開けません。名前が長すぎます。 ("_qs +
+        << "ENAMETOOLONG"
+        << u"記録を始められません: 記録ファイル /records/x.tsv を開けません: 名前が長すぎます ("_qs +
                tooLong + u')';
     QTest::newRow("empty participant, English") << "en"
                                                 << ""
@@ -140,7 +144,7 @@ void StartDialogTest::refusesUntilCorrected_data() {
         << "en"
         << "P7"
         << ""
-        << "cannot open the record file /records/x.tsv: " + tooLong
+        << "ENAMETOOLONG"
         << "Cannot start the record: cannot open the record file /records/x.tsv: " + tooLong;
     QTest::newRow("240-character participant")
         << "ja" << QString(240, u'a') << ""
@@ -167,6 +171,10 @@ void StartDialogTest::refusesUntilCorrected() {
     bool refuse = !refusal.isEmpty();
     StartDialog dialog({"", "", "/records"}, [&](const LabOptions &options) {
         tried.append(options);
+        if (refuse && refusal == u"ENAMETOOLONG")
+            // As the program words the record's fault, in the dialog's language.
+            return ombrevast::i18n::messageText(ombrevast::record::messageOf(
+                ombrevast::record::Wording::OpenRecordFile, {"/records/x.tsv"}, ENAMETOOLONG));
         return refuse ? refusal : QString();
     });
     dialog.show();
@@ -206,7 +214,7 @@ void StartDialogTest::longProblemsWrapInPlace_data() {
     QTest::newRow("folder name the system refuses")
         << "ja"
         << "P7"
-        << "%T/" + QString(300, u'f') << u"記録を始められません: cannot create"_qs;
+        << "%T/" + QString(300, u'f') << u"を作れません: 名前が長すぎます ("_qs;
     QTest::newRow("240-character label, English")
         << "en" << QString(240, u'x') << "%T/records"
         << "Too long: the participant label has 240 characters";
@@ -233,7 +241,7 @@ void StartDialogTest::longProblemsWrapInPlace() {
         try {
             ombrevast::record::CreatedFolders made(options.folder.toStdString());
         } catch (const ombrevast::record::RecordError &error) {
-            return QString::fromUtf8(error.what());
+            return ombrevast::i18n::messageText(error.message());
         }
         return QString();
     });
@@ -365,6 +373,63 @@ void StartDialogTest::participantLanguageByKeys() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(tried.size(), 1);
     QCOMPARE(tried.back().participantLanguage, chosen);
+}
+
+// What would differ from the record's earlier launches is shown before the
+// record opens, in the dialog's language, with the name of the control that
+// starts; a second Start with the same options starts, other options are
+// checked again. A far-from-sRGB warning names the dialog's check box.
+void StartDialogTest::changedConditionsAreShownBeforeTheStart_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("again");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("English")
+        << "en"
+        << "Press Start again"
+        << "\"Transform the stimuli to the display's profile\" (Colour management)";
+    QTest::newRow("Japanese")
+        << "ja" << u"もう一度「開始」を押してください"_qs
+        << u"「刺激を表示装置のプロファイルに合わせて変換する」（色の管理）"_qs;
+}
+
+void StartDialogTest::changedConditionsAreShownBeforeTheStart() {
+    QFETCH(QString, language);
+    QFETCH(QString, again);
+    QFETCH(QString, control);
+    speak(language);
+    QList<LabOptions> checked, started;
+    StartDialog dialog({"P7", "", "/records"}, [&](const LabOptions &options) {
+        started.append(options);
+        return QString();
+    });
+    dialog.setConditionsCheck([&](const LabOptions &options) {
+        checked.append(options);
+        return QStringLiteral("differs in: Surround");
+    });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.colourManagedControl(), control);
+
+    QTest::keyClick(dialog.participantEdit(), Qt::Key_Return);
+    QCOMPARE(checked.size(), 1);
+    QVERIFY(started.isEmpty());
+    QVERIFY(dialog.isVisible());
+    const QString shown = dialog.problemLabel()->text().remove(QChar(0x200b));
+    QVERIFY2(shown.contains(u"differs in: Surround"), qPrintable(shown));
+    QVERIFY2(shown.contains(again), qPrintable(shown));
+
+    // Other options: checked again before anything starts.
+    retype(dialog.sessionEdit(), QStringLiteral("2"));
+    QTest::keyClick(dialog.sessionEdit(), Qt::Key_Return);
+    QCOMPARE(checked.size(), 2);
+    QVERIFY(started.isEmpty());
+
+    // The same again: started.
+    QTest::keyClick(dialog.sessionEdit(), Qt::Key_Return);
+    QCOMPARE(checked.size(), 2);
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(started.back().session, QStringLiteral("2"));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(StartDialogTest)

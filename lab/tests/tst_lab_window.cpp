@@ -72,6 +72,9 @@ private slots:
     void typedRunsGiveTheRightRowsInTheRightColumns();
     void aWriteFailureTurnsTheNoticeAndRecovers();
     void aLaterLaunchAppends();
+    void aHeldKeyAnswersOnce_data();
+    void aHeldKeyAnswersOnce();
+    void whatTheStartFoundIsShownUntilTheFirstAnswer();
 };
 
 void LabWindowTest::typedRunsGiveTheRightRowsInTheRightColumns() {
@@ -171,7 +174,9 @@ void LabWindowTest::aWriteFailureTurnsTheNoticeAndRecovers() {
     limit.set(QFile(path).size());
     lab.type('y');
     lab.type('N');
-    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    // The reason in the participant's language, the system's own text after it.
+    const QString reason = QStringLiteral(u"ファイルが許されている最大の大きさに達しています (") +
+                           QString::fromLocal8Bit(std::strerror(EFBIG)) + u')';
     QVERIFY2(lab.notice().startsWith(QStringLiteral(u"記録停止: ") + reason +
                                      QStringLiteral(u"（未記録 2 件")),
              qPrintable(lab.notice()));
@@ -211,6 +216,94 @@ void LabWindowTest::aLaterLaunchAppends() {
                           "2026-12-16T11:00:00.000+09:00", "2026-12-16T11:00:00.000+09:00"}));
     // The second launch's run is numbered on from the first's.
     QCOMPARE((QStringList{file[1][3], file[3][3], file[4][4]}), (QStringList{"1", "2", "2"}));
+}
+
+// A held key in the lab edition answers, steps and records once, however its
+// repeats come: marked by Qt, as presses without a release between (X11's
+// detectable auto-repeat), or as marked release and press pairs; a key
+// pressed again after its release counts again.
+void LabWindowTest::aHeldKeyAnswersOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    // Each a press (p), a repeat marked by Qt (r), a press again without a
+    // release (P), a marked release (u), or a release (R).
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("responses");
+
+    QTest::newRow("held N, repeats marked") << int(Qt::Key_N) << "n"
+                                            << "prrrrR" << 2 << "N";
+    QTest::newRow("held N, presses without release") << int(Qt::Key_N) << "n"
+                                                     << "pPPPR" << 2 << "N";
+    QTest::newRow("held N, marked release and press pairs") << int(Qt::Key_N) << "n"
+                                                            << "purururR" << 2 << "N";
+    QTest::newRow("held Y, then pressed again") << int(Qt::Key_Y) << "y"
+                                                << "prrRprR" << 3 << "YY";
+    QTest::newRow("held Enter on the start button passes one level") << int(Qt::Key_Return) << "\r"
+                                                                     << "prrrrR" << 2 << "n/a";
+}
+
+void LabWindowTest::aHeldKeyAnswersOnce() {
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, events);
+    QFETCH(int, step);
+    QFETCH(QString, responses);
+    QTemporaryDir folder;
+    QString path;
+    {
+        LabRun lab(folder.path(), record::Launch::now());
+        path = QString::fromStdString(lab.session.recording().tsvPath);
+        QVERIFY(lab.painted());
+        lab.fixture.key(Qt::Key_Return); // starts the run
+        QCOMPARE(lab.fixture.step(), 1);
+        const auto k = Qt::Key(key);
+        for (QChar e : events) {
+            const bool press = e == u'p' || e == u'P' || e == u'r';
+            const bool marked = e == u'r' || e == u'u';
+            QTest::simulateEvent(lab.fixture.window(), press, k, Qt::NoModifier, text, marked);
+        }
+        QCOMPARE(lab.fixture.step(), step);
+    }
+    const QList<QStringList> file = rows(path);
+    QString recorded;
+    for (qsizetype i = 1; i < file.size(); ++i)
+        recorded += file[i][7];
+    QCOMPARE(recorded, responses);
+}
+
+// A record a power cut left with an unfinished last line: the next launch
+// moves it to the fragments file and says so in the notice under the grid,
+// in the warning colour, until the first answer; then the notice names the
+// record as usual.
+void LabWindowTest::whatTheStartFoundIsShownUntilTheFirstAnswer() {
+    QTemporaryDir folder;
+    QString path;
+    {
+        LabRun lab(folder.path(), launchAt("2026-12-16T10:00:00.000+09:00"));
+        path = QString::fromStdString(lab.session.recording().tsvPath);
+        QVERIFY(lab.painted());
+        lab.type('y');
+        lab.type('y');
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("sub-P7\t2\t2026-12-16T10:00:00.000+09:00\t1\t2\t3");
+    file.close();
+
+    LabRun lab(folder.path(), launchAt("2026-12-16T11:00:00.000+09:00"));
+    QLabel *notice = lab.window().saveNotice();
+    const QColor normal = lab.window().palette().color(QPalette::WindowText);
+    QVERIFY2(notice->toolTip().contains(path + QStringLiteral(" ended in an unfinished line")),
+             qPrintable(notice->toolTip()));
+    QVERIFY(notice->toolTip().contains(path.chopped(4) + QStringLiteral("_fragments.txt")));
+    QVERIFY(notice->palette().color(QPalette::WindowText) != normal);
+    QVERIFY(lab.painted());
+    lab.type('y'); // starts the run: no answer yet
+    QVERIFY(notice->toolTip().contains(u"unfinished line"));
+    lab.type('n');
+    QCOMPARE(lab.notice(), QStringLiteral(u"自動保存: ") + path);
+    QCOMPARE(notice->palette().color(QPalette::WindowText), normal);
 }
 
 QTEST_MAIN(LabWindowTest)

@@ -119,11 +119,12 @@ TEST(Dataset, AFlatRecordGoesOn) {
     Recording recording = openRecording(setupFor(temp.path(), "01", "1"), Launch::now());
     EXPECT_EQ(recording.tsvPath, flat);
     EXPECT_EQ(recording.lastRun, 2);
-    EXPECT_NE(recording.notice.find("in the columns of version 1.0"), std::string::npos)
-        << recording.notice;
-    EXPECT_NE(recording.notice.find("the rows go on in " + flat), std::string::npos)
-        << recording.notice;
-    EXPECT_NE(recording.notice.find("version 1.0"), std::string::npos);
+    EXPECT_NE(englishLines(recording.notices).find("in the columns of version 1.0"),
+              std::string::npos)
+        << englishLines(recording.notices);
+    EXPECT_NE(englishLines(recording.notices).find("the rows go on in " + flat), std::string::npos)
+        << englishLines(recording.notices);
+    EXPECT_NE(englishLines(recording.notices).find("version 1.0"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(temp / "sub-01"));
     // Another session of the same participant is laid out as the dataset wants.
     recording = openRecording(setupFor(temp.path(), "01", "2"), Launch::now());
@@ -174,8 +175,8 @@ TEST_F(FragmentTest, AnUnfinishedLineIsMovedOut) {
               std::string::npos)
         << saved[0];
     EXPECT_EQ(saved[1], cut);
-    EXPECT_NE(recording.notice.find("moved to " + fragments), std::string::npos)
-        << recording.notice;
+    EXPECT_NE(englishLines(recording.notices).find("moved to " + fragments), std::string::npos)
+        << englishLines(recording.notices);
 
     // The next row follows the last whole one.
     Row next;
@@ -224,9 +225,10 @@ TEST_F(FragmentTest, AFragmentThatCannotBeSavedStaysInTheRecord) {
 TEST_F(FragmentTest, ShortRowsVersion1KeptAreNamed) {
     writeFile(tsv, headerLine() + row("01", 1) + cut + "\n" + row("01", 2));
     const Recording recording = openRecording(setup, Launch::now());
-    EXPECT_NE(recording.notice.find("1 line that do not match its header (line 3)"),
-              std::string::npos)
-        << recording.notice;
+    EXPECT_NE(
+        englishLines(recording.notices).find("1 line that does not match its header (line 3)"),
+        std::string::npos)
+        << englishLines(recording.notices);
     EXPECT_EQ(recording.lastRun, 2);
 }
 
@@ -249,9 +251,10 @@ TEST_P(ParticipantsTableTest, HasARowForEachParticipantAndKeepsWhatWasThere) {
     const ParticipantsTable table = participantsTable(old, c.labels);
     EXPECT_EQ(table.text, c.text);
     if (c.problem.empty())
-        EXPECT_EQ(table.problem, "");
+        EXPECT_TRUE(table.problem.empty());
     else
-        EXPECT_NE(table.problem.find(c.problem), std::string::npos) << table.problem;
+        EXPECT_NE(table.problem.english().find(c.problem), std::string::npos)
+            << table.problem.english();
     EXPECT_EQ(table.withoutFolder, c.withoutFolder);
 }
 
@@ -293,6 +296,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "age\tparticipant_id\n31\tsub-01\n",
                   "first column is not participant_id",
                   {}},
+        // Saved by an editor that marks UTF-8: named, not taken for a wrong column.
+        TableCase{"ByteOrderMark",
+                  "\xEF\xBB\xBFparticipant_id\nsub-01\n",
+                  {"01", "02"},
+                  "\xEF\xBB\xBFparticipant_id\nsub-01\n",
+                  "starts with a byte-order mark",
+                  {}},
         TableCase{"ShortRow",
                   "participant_id\tage\nsub-01\n",
                   {"02"},
@@ -318,19 +328,21 @@ TEST(Participants, ALeftAloneTableIsTold) {
     TempFolder temp;
     writeFile(temp / "participants.tsv", "id\nsub-01\n");
     const Recording recording = openRecording(setupFor(temp.path(), "01", ""), Launch::now());
-    EXPECT_NE(recording.notice.find(temp / "participants.tsv"), std::string::npos)
-        << recording.notice;
-    EXPECT_NE(recording.notice.find("left as it is"), std::string::npos) << recording.notice;
+    EXPECT_NE(englishLines(recording.notices).find(temp / "participants.tsv"), std::string::npos)
+        << englishLines(recording.notices);
+    EXPECT_NE(englishLines(recording.notices).find("left as it is"), std::string::npos)
+        << englishLines(recording.notices);
     EXPECT_EQ(readFile(temp / "participants.tsv"), "id\nsub-01\n");
 }
 
 TEST(Participants, SessionsBesideNoneAreTold) {
     TempFolder temp;
-    EXPECT_EQ(openRecording(setupFor(temp.path(), "01", "1"), Launch::now()).notice, "");
-    EXPECT_EQ(openRecording(setupFor(temp.path(), "02", "1"), Launch::now()).notice, "");
-    const std::string notice = openRecording(setupFor(temp.path(), "03", ""), Launch::now()).notice;
-    EXPECT_NE(notice.find("sub-01, sub-02 have records in session folders and sub-03 has "
-                          "records without a session"),
+    EXPECT_TRUE(openRecording(setupFor(temp.path(), "01", "1"), Launch::now()).notices.empty());
+    EXPECT_TRUE(openRecording(setupFor(temp.path(), "02", "1"), Launch::now()).notices.empty());
+    const std::string notice =
+        englishLines(openRecording(setupFor(temp.path(), "03", ""), Launch::now()).notices);
+    EXPECT_NE(notice.find("some participants have records in session folders (sub-01, sub-02) "
+                          "and some without a session (sub-03)"),
               std::string::npos)
         << notice;
     const std::vector<DatasetParticipant> participants = datasetParticipants(temp.path());

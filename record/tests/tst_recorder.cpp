@@ -66,7 +66,7 @@ TEST_F(RecorderTest, EachRowIsInTheFileWhenRecordReturns) {
     std::string expected = headerLine();
     for (int p = 1; p <= 13; ++p) {
         const RecordStatus status = recording.recorder->record(rowAt(1, p));
-        EXPECT_TRUE(status.ok()) << status.problem;
+        EXPECT_TRUE(status.ok()) << status.problem.english();
         expected += formatRow(rowAt(1, p));
         // Read through a descriptor of its own: the row is the system's, not a buffer's.
         ASSERT_EQ(content(), expected) << "after position " << p;
@@ -83,20 +83,22 @@ TEST_F(RecorderTest, AFailedWriteKeepsTheRowsAndWritesThemWhenItWorksAgain) {
     RecordStatus status = recording.recorder->record(rowAt(1, 2));
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.pending, 1u);
-    EXPECT_NE(status.problem.find(recording.tsvPath), std::string::npos) << status.problem;
+    EXPECT_NE(status.problem.english().find(recording.tsvPath), std::string::npos)
+        << status.problem.english();
     EXPECT_EQ(content(), before);
 
     // No room at all: the system says why.
     limit.set(before.size());
     status = recording.recorder->record(rowAt(1, 3));
     EXPECT_EQ(status.pending, 2u);
-    EXPECT_NE(status.problem.find(std::strerror(EFBIG)), std::string::npos) << status.problem;
+    EXPECT_NE(status.problem.english().find(std::strerror(EFBIG)), std::string::npos)
+        << status.problem.english();
     EXPECT_EQ(recording.recorder->status(), status);
     EXPECT_EQ(content(), before);
 
     limit.lift();
     status = recording.recorder->record(rowAt(1, 4));
-    EXPECT_TRUE(status.ok()) << status.problem;
+    EXPECT_TRUE(status.ok()) << status.problem.english();
     EXPECT_EQ(status.pending, 0u);
     EXPECT_EQ(content(),
               before + formatRow(rowAt(1, 2)) + formatRow(rowAt(1, 3)) + formatRow(rowAt(1, 4)));
@@ -152,7 +154,7 @@ TEST_F(RecorderTest, RowsThatCannotBeWrittenWaitInARescueFileUntilTheNextLaunch)
     recording.recorder->record(rowAt(2, 1));
     const RecordStatus status = recording.recorder->record(rowAt(2, 2));
     EXPECT_EQ(status.pending, 2u);
-    EXPECT_EQ(status.rescueProblem, "");
+    EXPECT_TRUE(status.rescueProblem.empty());
     ASSERT_EQ(status.rescuePath.rfind(folder / "state/ombrevast-lab/", 0), 0u) << status.rescuePath;
     const std::vector<std::string> rescued = lines(readFile(status.rescuePath));
     ASSERT_EQ(rescued.size(), 3u);
@@ -169,7 +171,8 @@ TEST_F(RecorderTest, RowsThatCannotBeWrittenWaitInARescueFileUntilTheNextLaunch)
     recording = {};
     recording = openRecording(setup(), Launch::now());
     EXPECT_EQ(recording.recovered, 2u);
-    EXPECT_NE(recording.notice.find(status.rescuePath), std::string::npos) << recording.notice;
+    EXPECT_NE(englishLines(recording.notices).find(status.rescuePath), std::string::npos)
+        << englishLines(recording.notices);
     EXPECT_EQ(content(), before + rowsOf(2, 1, 2));
     EXPECT_FALSE(std::filesystem::exists(status.rescuePath));
     recording.recorder->record(rowAt(3, 1));

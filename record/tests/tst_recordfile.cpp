@@ -48,14 +48,14 @@ TEST_F(RecordFileTest, AppendsAcrossOpensAndNeverRewrites) {
     {
         auto file = open();
         EXPECT_EQ(file->found(), RecordFile::Found::Created);
-        EXPECT_EQ(file->appendLine(row1), "");
+        EXPECT_TRUE(file->appendLine(row1).empty());
     }
     EXPECT_EQ(readFile(path), headerLine() + row1);
     {
         auto file = open();
         EXPECT_EQ(file->found(), RecordFile::Found::Complete);
         EXPECT_EQ(file->size(), headerLine().size() + row1.size());
-        EXPECT_EQ(file->appendLine(row2), "");
+        EXPECT_TRUE(file->appendLine(row2).empty());
     }
     EXPECT_EQ(readFile(path), headerLine() + row1 + row2);
 }
@@ -95,7 +95,7 @@ TEST_F(RecordFileTest, ASecondWriterIsRefused) {
     const std::string error = openError();
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find("another running program"), std::string::npos) << error;
-    EXPECT_EQ(first->appendLine(row1), "");
+    EXPECT_TRUE(first->appendLine(row1).empty());
 }
 
 TEST_F(RecordFileTest, AFolderInItsPlaceIsRefused) {
@@ -139,7 +139,7 @@ TEST_P(InterruptedFileTest, ABeginningOfTheHeaderIsCompleted) {
     {
         auto file = open();
         EXPECT_EQ(file->found(), RecordFile::Found::PartialHeader);
-        EXPECT_EQ(file->appendLine(row1), "");
+        EXPECT_TRUE(file->appendLine(row1).empty());
     }
     EXPECT_EQ(readFile(path), headerLine() + row1);
 }
@@ -158,7 +158,7 @@ TEST_F(RecordFileTest, AWholeRowWithoutItsNewlineStays) {
         auto file = open();
         EXPECT_EQ(file->found(), RecordFile::Found::LastRowWithoutNewline);
         EXPECT_EQ(file->contents().highestRun, 2);
-        EXPECT_EQ(file->appendLine(row1), "");
+        EXPECT_TRUE(file->appendLine(row1).empty());
     }
     EXPECT_EQ(readFile(path), headerLine() + row1 + secondRun + row1);
     EXPECT_FALSE(std::filesystem::exists(fragmentsPath(path)));
@@ -179,7 +179,7 @@ TEST_F(RecordFileTest, AnUnfinishedLastRowIsMovedOut) {
         auto file = open();
         EXPECT_EQ(file->found(), RecordFile::Found::PartialLastRow);
         EXPECT_EQ(file->size(), headerLine().size() + row1.size());
-        EXPECT_EQ(file->appendLine(row2), "");
+        EXPECT_TRUE(file->appendLine(row2).empty());
     }
     EXPECT_EQ(readFile(path), headerLine() + row1 + row2);
     const std::string saved = readFile(fragmentsPath(path));

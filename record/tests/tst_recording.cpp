@@ -67,7 +67,7 @@ TEST(Recording, MakesTheFolderTheRecordAndItsSidecar) {
     EXPECT_EQ(listFolder(beh),
               (std::vector<std::string>{"sub-P7_ses-2_task-colourconstancy_beh.json",
                                         "sub-P7_ses-2_task-colourconstancy_beh.tsv"}));
-    EXPECT_EQ(recording.notice, "");
+    EXPECT_EQ(englishLines(recording.notices), "");
     EXPECT_EQ(readFile(recording.tsvPath), headerLine());
 
     QJsonParseError error{};
@@ -96,8 +96,9 @@ TEST(Recording, MakesTheFolderTheRecordAndItsSidecar) {
     EXPECT_EQ(sidecar.value("LaunchTime").toString(), "2026-12-16T10:00:00.000+09:00");
 }
 
-// A later launch appends rows; the sidecar of the first launch stays as it is,
-// and one that went missing is written anew.
+// A later launch appends rows; the sidecar's fields of the first launch stay
+// as they are, Launches gains the later one, and a sidecar that went missing
+// is written anew, the launches before it undescribed.
 TEST(Recording, ALaterLaunchKeepsTheSidecar) {
     TempFolder temp;
     const RecordingSetup setup = setupIn(temp.path());
@@ -115,14 +116,25 @@ TEST(Recording, ALaterLaunchKeepsTheSidecar) {
     {
         Recording second = openRecording(setup, launchAt("2026-12-17T10:00:00.000+09:00"));
         EXPECT_EQ(second.found, RecordFile::Found::Complete);
-        EXPECT_EQ(second.notice, "");
+        EXPECT_EQ(englishLines(second.notices), "");
     }
-    EXPECT_EQ(readFile(jsonPath), firstSidecar);
+    auto json = [](const std::string &text) {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+    };
+    QJsonObject before = json(firstSidecar), after = json(readFile(jsonPath));
+    EXPECT_EQ(after.value("Launches").toObject().keys(),
+              (QStringList{"2026-12-16T10:00:00.000+09:00", "2026-12-17T10:00:00.000+09:00"}));
+    before.remove("Launches");
+    after.remove("Launches");
+    EXPECT_EQ(after, before);
     EXPECT_EQ(readFile(tsvPath), headerLine() + row);
 
     std::filesystem::remove(jsonPath);
     openRecording(setup, launchAt("2026-12-18T10:00:00.000+09:00"));
-    EXPECT_NE(readFile(jsonPath).find("2026-12-18T10:00:00.000+09:00"), std::string::npos);
+    const QJsonObject anew = json(readFile(jsonPath));
+    EXPECT_EQ(anew.value("LaunchTime").toString(), "2026-12-18T10:00:00.000+09:00");
+    EXPECT_EQ(anew.value("Launches").toObject().value("2026-12-16T10:00:00.000+09:00").toObject(),
+              (QJsonObject{{"Described", false}}));
 }
 
 using PathOf = std::string (*)(const std::string &temp);

@@ -97,5 +97,34 @@ TEST(RecordReader, KeepsTheFirstFaultyLinesAndCountsThemAll) {
     EXPECT_EQ(contents.wholeLines, 26u);
 }
 
+// The launches of the whole rows, each once in the order they first come:
+// not those of faulty or unfinished lines, nor a field too long to be one.
+TEST(RecordReader, ListsEachLaunchOnceInOrder) {
+    auto at = [](const std::string &launch, const std::string &run = "1") {
+        std::string line = row(run);
+        return line.replace(line.find("2026-12-16T10:00:00.000+09:00"), 29, launch);
+    };
+    const std::string longLaunch(RecordReader::longestLaunch + 1, '1');
+    struct Case {
+        std::string text;
+        std::vector<std::string> launches;
+    } cases[] = {
+        {header, {}},
+        {header + at("A") + at("A") + at("B") + at("A") + at("C"), {"A", "B", "C"}},
+        {header + at("A") + at("B", "x") + at("C").substr(0, 20), {"A"}},
+        {header + at(longLaunch) + at("D"), {"D"}},
+        {header + at("") + at("E"), {"E"}},
+    };
+    for (const Case &c : cases) {
+        RecordReader whole;
+        whole.feed(c.text);
+        EXPECT_EQ(whole.contents().launches, c.launches) << c.text;
+        RecordReader bytes;
+        for (char b : c.text)
+            bytes.feed(std::string_view(&b, 1));
+        EXPECT_EQ(bytes.contents().launches, c.launches) << c.text;
+    }
+}
+
 } // namespace
 } // namespace ombrevast::record

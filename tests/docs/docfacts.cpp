@@ -5,7 +5,7 @@
 //                                        of ombrevast-lab and of its fit command
 //   ombrevast_doc_facts dataset FOLDER   a records folder (a BIDS dataset) of
 //                                        three participants, two sessions each
-#include "files/descriptor.h"
+#include "files/beneath.h"
 #include "fit/cli/fitcommand.h"
 #include "lab/commandline.h"
 #include "record/columns.h"
@@ -17,8 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,9 +53,7 @@ int printFacts() {
 // writes them.
 void writeRecord(const std::string &root, const std::string &participant,
                  const std::string &session, double threshold, std::mt19937 &random) {
-    const files::Descriptor folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
-        throw std::runtime_error("cannot open the records folder " + root);
+    const files::Descriptor folder = files::openFolder(root, root);
     const record::RecordPlace place = record::recordPlace(folder.get(), root, participant, session);
     std::filesystem::create_directories(place.folder);
     std::ofstream out(place.folder + "/" + place.stem + ".tsv", std::ios::binary);
@@ -92,10 +88,8 @@ void writeRecord(const std::string &root, const std::string &participant,
 
 int writeDataset(const std::string &root) {
     std::filesystem::create_directories(root);
-    const files::Descriptor folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
-        throw std::runtime_error("cannot open the records folder " + root);
-    record::writeDatasetFiles(folder.get(), root, {"ombrevast-lab", "1.0.0.0"});
+    record::writeDatasetFiles(files::openFolder(root, root).get(), root,
+                              {"ombrevast-lab", "1.0.0.0"});
     std::mt19937 random(20261217);
     const char *participants[] = {"01", "02", "03"};
     for (int p = 0; p < 3; ++p)

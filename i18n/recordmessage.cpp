@@ -1,0 +1,85 @@
+#include "i18n/recordmessage.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+namespace ombrevast::i18n {
+
+namespace {
+
+constexpr const char *context = "ombrevast::record::Message";
+
+// Where the sentences come from: a translator of its own, or the installed ones.
+struct Source {
+    const QTranslator *translator;
+    bool installed;
+};
+
+// The translation, or an empty string where there is none.
+QString translation(Source from, const std::string &source) {
+    QString text;
+    if (from.installed)
+        text = QCoreApplication::translate(context, source.c_str());
+    else if (from.translator)
+        text = from.translator->translate(context, source.c_str());
+    if (text == QString::fromStdString(source))
+        text.clear();
+    return text;
+}
+
+QString tr(Source from, const std::string &source) {
+    const QString text = translation(from, source);
+    return text.isEmpty() ? QString::fromStdString(source) : text;
+}
+
+QString reason(int errnum, Source from) {
+    const std::string sentence = record::systemReasonSentence(errnum);
+    QString text = tr(from, sentence);
+    if (sentence == record::genericSystemReason)
+        text = QString::fromStdString(
+            record::fillInArguments(text.toStdString(), {std::to_string(errnum)}));
+    return text + QStringLiteral(" (") + QString::fromLocal8Bit(record::systemText(errnum)) + u')';
+}
+
+QString describe(const record::Message &message, Source from) {
+    // English, or a language without this wording, is the record's own
+    // English, the system's text included.
+    if (translation(from, message.wording).isEmpty())
+        return QString::fromStdString(message.english());
+    QString text = QString::fromStdString(
+        record::fillInArguments(tr(from, message.wording).toStdString(), message.arguments));
+    if (message.errnum != 0)
+        text += QStringLiteral(": ") + reason(message.errnum, from);
+    return text;
+}
+
+} // namespace
+
+QString messageText(const record::Message &message) {
+    return describe(message, {nullptr, true});
+}
+
+QString messageText(const record::Message &message, const QTranslator *translator) {
+    return describe(message, {translator, false});
+}
+
+QString messageLines(const std::vector<record::Message> &messages) {
+    QStringList lines;
+    for (const record::Message &message : messages)
+        lines.append(messageText(message));
+    return lines.join(u'\n');
+}
+
+QString systemReasonText(int errnum, const QTranslator *translator) {
+    if (translation({translator, false}, record::systemReasonSentence(errnum)).isEmpty())
+        return QString::fromLocal8Bit(record::systemText(errnum));
+    return reason(errnum, {translator, false});
+}
+
+QString reasonText(const record::Message &message, const QTranslator *translator) {
+    if (message.errnum == 0)
+        return messageText(message, translator);
+    return systemReasonText(message.errnum, translator);
+}
+
+} // namespace ombrevast::i18n

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "record/message.h"
+
+#include <QString>
+
+class QTranslator;
+
+namespace ombrevast::i18n {
+
+// The record's messages (record/message.h) in the reader's language: the
+// wording translated with its arguments in place, and the system's reason as
+// a sentence of that language with the system's own text after it ("the
+// disk is full (No space left on device)"). English is the record's own.
+//
+// In the application's installed translation:
+QString messageText(const record::Message &message);
+// In the language of `translator` alone (nullptr: English).
+QString messageText(const record::Message &message, const QTranslator *translator);
+// Several, one line each, in the installed translation.
+QString messageLines(const std::vector<record::Message> &messages);
+
+// The system's reason alone, as messageText words it, for a notice that
+// names the file itself; the whole message where it has no system reason.
+QString reasonText(const record::Message &message, const QTranslator *translator);
+
+// The sentence for one errno value, with the system's text after it.
+QString systemReasonText(int errnum, const QTranslator *translator);
+
+} // namespace ombrevast::i18n
