@@ -85,9 +85,9 @@ LabSession::LabSession(const LabOptions &options, const record::SidecarInfo &sid
     // Runs are numbered on from the record's last, so that a run number names
     // one run of the participant and session, across launches and crashes.
     , m_run(m_recording.lastRun)
+    , m_startNotice(i18n::messageLines(m_recording.notices))
     , m_expectDisplayLocked(sidecar.presentation && sidecar.presentation->wayland &&
-                            sidecar.presentation->wayland->displayLocked)
-    , m_startNotice(i18n::messageLines(m_recording.notices)) {}
+                            sidecar.presentation->wayland->displayLocked) {}
 
 LabSession::~LabSession() {
     close();

@@ -366,13 +366,4 @@ std::optional<int> LabStartup::openFromDialog(ui::MainWindow &window,
     return std::nullopt;
 }
 
-int LabStartup::afterLoop(int status) {
-    if (!m_session)
-        return status;
-    const record::RecordClosing closing = m_session->close();
-    const std::string record = m_session->recording().tsvPath;
-    m_session.reset();
-    return closing.unwritten.empty() ? status : reportUnwritten(closing, record);
-}
-
 } // namespace ombrevast::lab

@@ -5,9 +5,12 @@
 
 #include "lab/labsession.h"
 #include "lab/language.h"
+#include "record/message.h"
 
 #include <QStyle>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace ombrevast;
 using ui::layout::clientSize;
@@ -78,12 +81,12 @@ void LabLayoutTest::textsFit() {
     else if (field == 8)
         shown = lab::recordNotice(participant, recordPath, {});
     else
-        shown = lab::recordNotice(
-            participant, recordPath,
-            {"cannot write to " + recordPath.toStdString() + ": No space left on device",
-             3,
-             {},
-             {}});
+        shown = lab::recordNotice(participant, recordPath,
+                                  {record::messageOf(record::Wording::WriteRecordFile,
+                                                     {recordPath.toStdString()}, ENOSPC),
+                                   3,
+                                   {},
+                                   {}});
 
     auto *widget = window.client()->findChild<QWidget *>(control);
     QVERIFY(widget);
