@@ -226,13 +226,31 @@ PY
 echo "colourwindow: managed: every step within $largest of Pillow's transform; $transform_time"
 
 # 2. The same display, colours not managed: a warning. The record already
-# started keeps the sidecar of its first launch.
+# started keeps the sidecar of its first launch at the top level; the later
+# launch adds its own entry to Launches, which says its colours were not
+# managed.
 cp "$(sidecar_of W1)" "$work/first.json"
 start_lab W1
 stop_lab
 grep -q 'ombrevast-lab: the display is far from sRGB' "$work/lab.log" ||
     fail "no far-from-sRGB warning: $(cat "$work/lab.log")"
-cmp -s "$work/first.json" "$(sidecar_of W1)" || fail "a later launch rewrote the sidecar"
+"$python" - "$work/first.json" "$(sidecar_of W1)" <<'PY' || fail "a later launch rewrote the sidecar"
+import json, sys
+first, later = (json.load(open(path)) for path in sys.argv[1:3])
+earlier = first.pop("Launches", {})
+launches = later.pop("Launches", {})
+added = [launches[key] for key in launches if key not in earlier]
+problems = []
+if first != later:
+    problems.append("its top-level fields changed")
+if any(launches.get(key) != value for key, value in earlier.items()):
+    problems.append("an earlier launch's entry changed")
+if len(added) != 1 or json.dumps(added).find('"ColourManaged": false') < 0:
+    problems.append(f"the later launch's entry is not one saying unmanaged: {added}")
+for problem in problems:
+    print("colourwindow: sidecar: " + problem, file=sys.stderr)
+sys.exit(1 if problems else 0)
+PY
 
 # 3. No profile: the stored pixels, exactly.
 release_property
