@@ -148,9 +148,6 @@ bool wanted(const RecordFilter &filter, const RunKey &key) {
            (filter.runs.empty() || filter.runs.count(key.run) > 0);
 }
 
-// The rows of one record: mostly whole runs one after the other, so the run
-// of the row before is kept and looked up again only when the row names
-// another one.
 // Where a record's columns are.
 struct RecordColumns {
     std::size_t participant = 0;
@@ -161,6 +158,9 @@ struct RecordColumns {
     std::size_t response = 0;
 };
 
+// The rows of one record: mostly whole runs one after the other, so the run
+// of the row before is kept and looked up again only when the row names
+// another one.
 class RecordReader {
 public:
     RecordReader(const std::string &name, const RecordFilter &filter, FitInput &into)
