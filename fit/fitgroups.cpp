@@ -105,6 +105,53 @@ std::vector<FitGroup> groupInput(const FitInput &input, GroupBy by) {
     return groups;
 }
 
+namespace {
+
+// One group's fit; a fault of its data or its computation is the group's
+// failure, and the others go on.
+void fitOneGroup(GroupFit &fit, const FitGroup &group, const FitOptions &options) {
+    fit.group = group;
+    try {
+        fit.result = fitPsychometric(fit.group.pooled, options);
+    } catch (const FitError &error) {
+        fit.failure = error.message();
+    } catch (const std::invalid_argument &error) {
+        fit.failure = Message{error.what(), {}};
+    } catch (const std::exception &error) {
+        // A fault of the computation (a Boost.Math domain error, say):
+        // this group has no fit, the others go on.
+        fit.failure = Message::of("the fit failed: %1", {error.what()});
+    }
+}
+
+// Reports how many groups are done until all are.
+void reportUntilDone(std::mutex &mutex, std::condition_variable &changed, const int &done,
+                     int total, const FitProgress &progress,
+                     std::chrono::steady_clock::time_point start) {
+    const auto report = [&](int now) {
+        if (progress)
+            progress(
+                now, total,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    std::unique_lock lock(mutex);
+    int reported = -1;
+    while (done < total) {
+        changed.wait_for(lock, std::chrono::milliseconds(250));
+        reported = done;
+        lock.unlock();
+        report(reported);
+        lock.lock();
+    }
+    // The last call says all are done, however quick they were.
+    if (reported != total) {
+        lock.unlock();
+        report(total);
+    }
+}
+
+} // namespace
+
 std::vector<GroupFit> fitGroups(const std::vector<FitGroup> &groups, const FitOptions &options,
                                 int threads, const FitProgress &progress) {
     const int total = static_cast<int>(groups.size());
@@ -126,18 +173,9 @@ std::vector<GroupFit> fitGroups(const std::vector<FitGroup> &groups, const FitOp
     std::exception_ptr failure;
     const auto work = [&] {
         for (int i = next++; i < total; i = next++) {
-            GroupFit &fit = fits[static_cast<std::size_t>(i)];
-            fit.group = groups[static_cast<std::size_t>(i)];
             try {
-                fit.result = fitPsychometric(fit.group.pooled, each);
-            } catch (const FitError &error) {
-                fit.failure = error.message();
-            } catch (const std::invalid_argument &error) {
-                fit.failure = Message{error.what(), {}};
-            } catch (const std::exception &error) {
-                // A fault of the computation (a Boost.Math domain error, say):
-                // this group has no fit, the others go on.
-                fit.failure = Message::of("the fit failed: %1", {error.what()});
+                fitOneGroup(fits[static_cast<std::size_t>(i)], groups[static_cast<std::size_t>(i)],
+                            each);
             } catch (...) {
                 const std::lock_guard lock(mutex);
                 if (!failure)
@@ -155,28 +193,7 @@ std::vector<GroupFit> fitGroups(const std::vector<FitGroup> &groups, const FitOp
     std::vector<std::thread> pool;
     for (int w = 0; w < workers; ++w)
         pool.emplace_back(work);
-    {
-        const auto report = [&](int now) {
-            if (progress)
-                progress(now, total,
-                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                             .count());
-        };
-        std::unique_lock lock(mutex);
-        int reported = -1;
-        while (done < total) {
-            changed.wait_for(lock, std::chrono::milliseconds(250));
-            reported = done;
-            lock.unlock();
-            report(reported);
-            lock.lock();
-        }
-        // The last call says all are done, however quick they were.
-        if (reported != total) {
-            lock.unlock();
-            report(total);
-        }
-    }
+    reportUntilDone(mutex, changed, done, total, progress, start);
     for (std::thread &worker : pool)
         worker.join();
     if (failure)

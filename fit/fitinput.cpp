@@ -148,6 +148,16 @@ bool wanted(const RecordFilter &filter, const RunKey &key) {
            (filter.runs.empty() || filter.runs.count(key.run) > 0);
 }
 
+// Where a record's columns are.
+struct RecordColumns {
+    std::size_t participant = 0;
+    std::size_t session = 0;
+    std::size_t launch = 0;
+    std::size_t run = 0;
+    std::size_t level = 0;
+    std::size_t response = 0;
+};
+
 // The rows of one record: mostly whole runs one after the other, so the run
 // of the row before is kept and looked up again only when the row names
 // another one.
@@ -165,6 +175,10 @@ private:
     // filter leaves out.
     int runFor(std::string_view participant, std::string_view session, std::string_view launch,
                int run, int line);
+    RecordColumns findColumns(const std::vector<std::string_view> &names, int headerLine) const;
+    // Checks one whole row and counts its answer.
+    void readRow(const std::vector<std::string_view> &fields, const RecordColumns &columns,
+                 int line);
 
     const std::string &m_name;
     const RecordFilter &m_filter;
@@ -205,17 +219,54 @@ int RecordReader::runFor(std::string_view participant, std::string_view session,
     return m_lastIndex;
 }
 
-void RecordReader::read(LineReader &lines, const std::vector<std::string_view> &names) {
+RecordColumns RecordReader::findColumns(const std::vector<std::string_view> &names,
+                                        int headerLine) const {
     const FileKind kind = FileKind::LabRecord;
     const Header header = indexColumns(names);
-    const int headerLine = lines.number();
-    const std::size_t participantColumn =
-        requireColumn(header, "participant_id", m_name, headerLine, kind);
-    const std::size_t sessionColumn = requireColumn(header, "session", m_name, headerLine, kind);
-    const std::size_t launchColumn = requireColumn(header, "launch", m_name, headerLine, kind);
-    const std::size_t runColumn = requireColumn(header, "run", m_name, headerLine, kind);
-    const std::size_t levelColumn = requireColumn(header, "level", m_name, headerLine, kind);
-    const std::size_t responseColumn = requireColumn(header, "response", m_name, headerLine, kind);
+    return {requireColumn(header, "participant_id", m_name, headerLine, kind),
+            requireColumn(header, "session", m_name, headerLine, kind),
+            requireColumn(header, "launch", m_name, headerLine, kind),
+            requireColumn(header, "run", m_name, headerLine, kind),
+            requireColumn(header, "level", m_name, headerLine, kind),
+            requireColumn(header, "response", m_name, headerLine, kind)};
+}
+
+void RecordReader::readRow(const std::vector<std::string_view> &fields,
+                           const RecordColumns &columns, int line) {
+    const std::string_view participant = fields[columns.participant];
+    if (participant.empty() || participant == "n/a")
+        throw InputError(m_name, line, Message::of("participant_id is missing"));
+    const std::string_view launch = fields[columns.launch];
+    if (launch.empty() || launch == "n/a")
+        throw InputError(m_name, line, Message::of("launch is missing"));
+    const auto run = parseInteger(fields[columns.run]);
+    if (!run || *run < 1)
+        throw InputError(m_name, line,
+                         Message::of("run %1 is not a whole number of 1 or more",
+                                     {quoted(fields[columns.run])}));
+    const std::string_view response = fields[columns.response];
+    if (response != "Y" && response != "N" && response != "n/a")
+        throw InputError(m_name, line,
+                         Message::of("response %1 is not Y, N or n/a", {quoted(response)}));
+    const auto level = parseNumber(fields[columns.level]);
+    if (!level && !(response == "n/a" && fields[columns.level] == "n/a"))
+        throw InputError(m_name, line, levelNotANumber(fields[columns.level]));
+
+    const int index = runFor(participant, fields[columns.session], launch, *run, line);
+    if (index < 0)
+        return;
+    RunInfo &info = m_into.runs[static_cast<std::size_t>(index)];
+    ++info.positions;
+    // A step passed over without an answer is not a trial.
+    if (response == "n/a")
+        return;
+    ++info.trials;
+    m_into.counts.push_back({*level, response == "Y" ? 1 : 0, 1});
+    m_into.runOf.push_back(index);
+}
+
+void RecordReader::read(LineReader &lines, const std::vector<std::string_view> &names) {
+    const RecordColumns columns = findColumns(names, lines.number());
     const std::size_t width = names.size();
     m_runsBefore = m_into.runs.size();
 
@@ -237,36 +288,7 @@ void RecordReader::read(LineReader &lines, const std::vector<std::string_view> &
         }
         if (fields.size() > width)
             throw InputError(m_name, line, fieldCount(fields.size(), width));
-        const std::string_view participant = fields[participantColumn];
-        if (participant.empty() || participant == "n/a")
-            throw InputError(m_name, line, Message::of("participant_id is missing"));
-        const std::string_view launch = fields[launchColumn];
-        if (launch.empty() || launch == "n/a")
-            throw InputError(m_name, line, Message::of("launch is missing"));
-        const auto run = parseInteger(fields[runColumn]);
-        if (!run || *run < 1)
-            throw InputError(m_name, line,
-                             Message::of("run %1 is not a whole number of 1 or more",
-                                         {quoted(fields[runColumn])}));
-        const std::string_view response = fields[responseColumn];
-        if (response != "Y" && response != "N" && response != "n/a")
-            throw InputError(m_name, line,
-                             Message::of("response %1 is not Y, N or n/a", {quoted(response)}));
-        const auto level = parseNumber(fields[levelColumn]);
-        if (!level && !(response == "n/a" && fields[levelColumn] == "n/a"))
-            throw InputError(m_name, line, levelNotANumber(fields[levelColumn]));
-
-        const int index = runFor(participant, fields[sessionColumn], launch, *run, line);
-        if (index < 0)
-            continue;
-        RunInfo &info = m_into.runs[static_cast<std::size_t>(index)];
-        ++info.positions;
-        // A step passed over without an answer is not a trial.
-        if (response == "n/a")
-            continue;
-        ++info.trials;
-        m_into.counts.push_back({*level, response == "Y" ? 1 : 0, 1});
-        m_into.runOf.push_back(index);
+        readRow(fields, columns, line);
     }
     ++m_into.recordFiles;
 }

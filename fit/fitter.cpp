@@ -195,7 +195,8 @@ void validate(const std::vector<LevelCount> &pooled, const FitOptions &options) 
     checkLevelScale(pooled, Sigmoid(options.sigmoid, options.widthAlpha));
 }
 
-void addWarnings(FitResult &result, const Priors &priors, const GridPosterior &grid) {
+// Answers all Y or all N say only on which side of the levels the threshold lies.
+void addOneSidedWarnings(FitResult &result) {
     int yes = 0;
     int trials = 0;
     for (const LevelCount &c : result.counts) {
@@ -216,7 +217,11 @@ void addWarnings(FitResult &result, const Priors &priors, const GridPosterior &g
                         "above the highest level (%1); its interval comes from the prior, not "
                         "from the data",
                         {formatNumber(highest)}));
+}
 
+void addBeyondLevelsWarning(FitResult &result) {
+    const double lowest = result.counts.front().level;
+    const double highest = result.counts.back().level;
     // The levels tested bound what the data can say about the threshold: an
     // interval beyond them is the prior's, however precise it looks.
     const auto &[low, high] = result.parameters[Threshold].ci95();
@@ -225,6 +230,9 @@ void addWarnings(FitResult &result, const Priors &priors, const GridPosterior &g
             "the threshold's 95 % interval (%1 to %2) reaches past the tested "
             "levels (%3 to %4): the data do not pin the threshold down",
             {formatNumber(low), formatNumber(high), formatNumber(lowest), formatNumber(highest)}));
+}
+
+void addLopsidedWarnings(FitResult &result, const Priors &priors) {
     // The estimate is the posterior's highest point; where the posterior is
     // lopsided (piled against a bound, or with a long tail) it can lie
     // outside the central interval, and is then no middle value to quote.
@@ -244,6 +252,9 @@ void addWarnings(FitResult &result, const Priors &priors, const GridPosterior &g
                         {parameterName(d), formatNumber(p.estimate), formatNumber(low68),
                          formatNumber(high68)}));
     }
+}
+
+void addPiledWarnings(FitResult &result, const Priors &priors, const GridPosterior &grid) {
     // Piled against an end, the data bound the parameter on one side only:
     // said where the central interval would have missed the estimate.
     for (int d = Width; d < kParameterCount; ++d) {
@@ -267,6 +278,13 @@ void addWarnings(FitResult &result, const Priors &priors, const GridPosterior &g
                               "intervals run from %2",
                               {parameterName(d), end, formatNumber(p.ci95().first)}));
     }
+}
+
+void addWarnings(FitResult &result, const Priors &priors, const GridPosterior &grid) {
+    addOneSidedWarnings(result);
+    addBeyondLevelsWarning(result);
+    addLopsidedWarnings(result, priors);
+    addPiledWarnings(result, priors, grid);
     if (result.parameters[Eta].ci95().first > 0.1)
         result.warnings.push_back(
             Message::of("the answers vary more between levels than chance allows (eta %1); the "

@@ -129,40 +129,20 @@ struct ExpectedAnswers {
     int count = 0;
 };
 
-// The posterior over threshold indices [mBegin, mEnd) and all of the other axes.
+// One share's walk over the grid, with the tables it fills at every
+// (threshold, width) pair, made once before the loops.
 //
 // The loops run threshold and width outermost; for each pair the logs of psi
 // and 1 - psi are taken once for every (lapse, guess) combination, and then
 // the G terms are added level by level over all (lapse, guess, eta) at once,
 // so that one table at a time is in use and stays in cache.
-void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Accumulator &acc) {
-    const PosteriorModel &model = *setup.model;
-    const auto &axes = *setup.axes;
-    const auto &logPrior = setup.logPrior;
-    const std::vector<double> &ms = axes[Threshold].values;
-    const std::vector<double> &ws = axes[Width].values;
-    const std::vector<double> &lambdas = axes[Lapse].values;
-    const std::vector<double> &gammas = axes[Guess].values;
-    const std::size_t etaCount = axes[Eta].values.size();
-    const std::size_t levels = model.levelCount();
-    const std::size_t combinations = lambdas.size() * gammas.size();
-    const std::vector<double> &logNu = setup.logNu;
+class ShareWalk {
+public:
+    ShareWalk(const GridSetup &setup, Accumulator &acc);
+    // The posterior over threshold indices [mBegin, mEnd) and all of the other axes.
+    void run(std::size_t mBegin, std::size_t mEnd);
 
-    for (int d = 0; d < kParameterCount; ++d)
-        acc.marginals[d].assign(axes[d].values.size(), 0.0);
-
-    const std::vector<std::size_t> &single = setup.single;
-    const std::vector<std::size_t> &several = setup.several;
-    std::vector<std::size_t> direct; // single trials summed a log at a time
-    direct.reserve(single.size());
-    std::vector<double> f(levels), fc(levels);
-    // psi and 1 - psi and their logs, for the levels of several trials.
-    std::vector<double> p(several.size() * combinations), q(several.size() * combinations);
-    std::vector<double> logP(several.size() * combinations), logQ(several.size() * combinations);
-    std::vector<double> base(combinations);
-    std::vector<char> valid(combinations);
-    std::vector<double> values(combinations * etaCount);
-
+private:
     // The G terms: for each level, G_k on log psi and G_{n-k} on log(1 - psi).
     struct Term {
         const RisingExcessTable *table;
@@ -170,7 +150,63 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
         const double *arguments;        // psi or 1 - psi, one per (lapse, guess) combination
         const double *logArguments;
     };
-    std::vector<Term> terms;
+
+    void makeTerms();
+    void sortSingles(ExpectedAnswers &expectedY, ExpectedAnswers &expectedN);
+    void sumCombinations(double priorMW, const ExpectedAnswers &expectedY,
+                         const ExpectedAnswers &expectedN);
+    bool addDirect(double lambda, double gamma, double scale, double &sum) const;
+    double addSeveral(std::size_t c, double lambda, double gamma, double scale, double sum);
+    void addTerms();
+    void addMass(std::size_t im, std::size_t iw);
+
+    const GridSetup &m_setup;
+    const PosteriorModel &m_model;
+    Accumulator &m_acc;
+    const std::vector<double> &m_lambdas;
+    const std::vector<double> &m_gammas;
+    const std::size_t m_etaCount;
+    const std::size_t m_combinations;
+    std::vector<std::size_t> m_direct; // single trials summed a log at a time
+    std::vector<double> m_f;
+    std::vector<double> m_fc;
+    // psi and 1 - psi and their logs, for the levels of several trials.
+    std::vector<double> m_p;
+    std::vector<double> m_q;
+    std::vector<double> m_logP;
+    std::vector<double> m_logQ;
+    std::vector<double> m_base;
+    std::vector<char> m_valid;
+    std::vector<double> m_values;
+    std::vector<Term> m_terms;
+};
+
+ShareWalk::ShareWalk(const GridSetup &setup, Accumulator &acc)
+    : m_setup(setup)
+    , m_model(*setup.model)
+    , m_acc(acc)
+    , m_lambdas((*setup.axes)[Lapse].values)
+    , m_gammas((*setup.axes)[Guess].values)
+    , m_etaCount((*setup.axes)[Eta].values.size())
+    , m_combinations(m_lambdas.size() * m_gammas.size())
+    , m_f(m_model.levelCount())
+    , m_fc(m_model.levelCount())
+    , m_p(setup.several.size() * m_combinations)
+    , m_q(setup.several.size() * m_combinations)
+    , m_logP(setup.several.size() * m_combinations)
+    , m_logQ(setup.several.size() * m_combinations)
+    , m_base(m_combinations)
+    , m_valid(m_combinations)
+    , m_values(m_combinations * m_etaCount) {
+    m_direct.reserve(setup.single.size());
+    makeTerms();
+}
+
+void ShareWalk::makeTerms() {
+    const GridSetup &setup = m_setup;
+    const PosteriorModel &model = m_model;
+    const std::vector<std::size_t> &several = setup.several;
+    const std::size_t combinations = m_combinations;
     const auto term = [&setup, &model](int k, const double *arguments, const double *logArguments) {
         const auto it = setup.byEta.find(k);
         return Term{&model.table(k), it == setup.byEta.end() ? nullptr : &it->second, arguments,
@@ -180,168 +216,219 @@ void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Ac
         const int k = model.yes(several[j]);
         const int n = model.trials(several[j]);
         if (k >= 2)
-            terms.push_back(term(k, &p[j * combinations], &logP[j * combinations]));
+            m_terms.push_back(term(k, &m_p[j * combinations], &m_logP[j * combinations]));
         if (n - k >= 2)
-            terms.push_back(term(n - k, &q[j * combinations], &logQ[j * combinations]));
+            m_terms.push_back(term(n - k, &m_q[j * combinations], &m_logQ[j * combinations]));
     }
+}
 
-    std::vector<double> &massM = acc.marginals[Threshold];
-    std::vector<double> &massW = acc.marginals[Width];
-    std::vector<double> &massL = acc.marginals[Lapse];
-    std::vector<double> &massG = acc.marginals[Guess];
-    std::vector<double> &massE = acc.marginals[Eta];
+void ShareWalk::run(std::size_t mBegin, std::size_t mEnd) {
+    const auto &axes = *m_setup.axes;
+    const auto &logPrior = m_setup.logPrior;
+    const std::vector<double> &ms = axes[Threshold].values;
+    const std::vector<double> &ws = axes[Width].values;
+    for (int d = 0; d < kParameterCount; ++d)
+        m_acc.marginals[d].assign(axes[d].values.size(), 0.0);
 
     for (std::size_t im = mBegin; im < mEnd; ++im) {
         for (std::size_t iw = 0; iw < ws.size(); ++iw) {
             const double priorMW = logPrior[Threshold][im] + logPrior[Width][iw];
             if (std::isinf(priorMW))
                 continue;
-            for (std::size_t i = 0; i < levels; ++i)
-                model.sigmoid().evaluate(model.stimulus(i), ms[im], ws[iw], f[i], fc[i]);
-            // The single trials the curve expects, a Y where F is near 1 or
-            // an N where it is near 0: log(gamma + s F) = log(1 - lambda) +
-            // log(1 - c (1 - F)) with c = s / (1 - lambda) at most 1, and that
-            // log's series in 1 - F is summed over all such levels at once
-            // from the sums of powers of 1 - F. The other trials, a log each.
+            for (std::size_t i = 0; i < m_model.levelCount(); ++i)
+                m_model.sigmoid().evaluate(m_model.stimulus(i), ms[im], ws[iw], m_f[i], m_fc[i]);
             ExpectedAnswers expectedY;
             ExpectedAnswers expectedN;
-            direct.clear();
-            for (const std::size_t i : single) {
-                if (model.yes(i) > 0 && fc[i] < ExpectedAnswers::kBelow)
-                    expectedY.add(fc[i]);
-                else if (model.yes(i) == 0 && f[i] < ExpectedAnswers::kBelow)
-                    expectedN.add(f[i]);
-                else
-                    direct.push_back(i);
-            }
-
-            for (std::size_t il = 0; il < lambdas.size(); ++il) {
-                for (std::size_t ig = 0; ig < gammas.size(); ++ig) {
-                    const std::size_t c = il * gammas.size() + ig;
-                    const double lambda = lambdas[il];
-                    const double gamma = gammas[ig];
-                    const double scale = 1 - gamma - lambda;
-                    double sum = priorMW + logPrior[Lapse][il] + logPrior[Guess][ig];
-                    valid[c] = scale > 0 && !std::isinf(sum);
-                    if (!valid[c])
-                        continue;
-                    // Many levels of one trial each (a staircase, a
-                    // continuous stimulus) cost a log apiece at every
-                    // point; but each adds at most 0, so once what they
-                    // have added puts the point below anything that
-                    // counts, the rest of them need not be summed. Every
-                    // 64 levels, spread over the whole range, are checked.
-                    sum += expectedY.logLikelihood(lambda, scale) +
-                           expectedN.logLikelihood(gamma, scale);
-                    const double below = std::max(acc.reference, setup.floor) + kNegligible;
-                    bool negligible = false;
-                    for (std::size_t j = 0; j < direct.size(); ++j) {
-                        const std::size_t i = direct[j];
-                        if (model.yes(i) > 0)
-                            sum += std::log(gamma + scale * f[i]);
-                        else
-                            sum += std::log(lambda + scale * fc[i]);
-                        if ((j & 63) == 63 && sum + setup.restAtMost < below) {
-                            negligible = true;
-                            break;
-                        }
-                    }
-                    if (negligible) {
-                        valid[c] = false;
-                        continue;
-                    }
-                    for (std::size_t j = 0; j < several.size(); ++j) {
-                        const std::size_t i = several[j];
-                        const int k = model.yes(i);
-                        const int n = model.trials(i);
-                        const std::size_t at = j * combinations + c;
-                        if (k > 0) {
-                            p[at] = gamma + scale * f[i];
-                            logP[at] = std::log(p[at]);
-                            sum += k * logP[at];
-                        }
-                        if (n - k > 0) {
-                            q[at] = lambda + scale * fc[i];
-                            logQ[at] = std::log(q[at]);
-                            sum += (n - k) * logQ[at];
-                        }
-                    }
-                    valid[c] = !std::isinf(sum) && !std::isnan(sum);
-                    base[c] = sum;
-                }
-            }
-
-            for (std::size_t c = 0; c < combinations; ++c) {
-                if (!valid[c])
-                    continue;
-                for (std::size_t e = 0; e < etaCount; ++e)
-                    values[c * etaCount + e] = base[c] + setup.etaConstant[e];
-            }
-            // With eta held at 0 there is nothing but the binomial.
-            const std::size_t e = setup.firstFinite;
-            const std::size_t termCount = e < etaCount ? terms.size() : 0;
-            for (const Term &term : std::span(terms.data(), termCount)) {
-                if (term.byEta) {
-                    for (std::size_t c = 0; c < combinations; ++c) {
-                        if (valid[c])
-                            term.byEta->add(term.logArguments[c], term.arguments[c],
-                                            &values[c * etaCount + e]);
-                    }
-                    continue;
-                }
-                const RisingExcessTable &table = *term.table;
-                for (std::size_t c = 0; c < combinations; ++c) {
-                    if (!valid[c])
-                        continue;
-                    table.addFalling(term.logArguments[c], term.arguments[c], logNu.data() + e,
-                                     setup.nu.data() + e, setup.inverseNu.data() + e, etaCount - e,
-                                     &values[c * etaCount + e]);
-                }
-            }
-
-            double massMW = 0;
-            for (std::size_t c = 0; c < combinations; ++c) {
-                if (!valid[c])
-                    continue;
-                const double *row = &values[c * etaCount];
-                double massPoint = 0;
-                for (std::size_t e = 0; e < etaCount; ++e) {
-                    const double value = row[e];
-                    if (value > acc.best) {
-                        acc.best = value;
-                        acc.bestIndex = {im, iw, c / gammas.size(), c % gammas.size(), e};
-                    }
-                    if (value > acc.reference + kRescaleMargin) {
-                        const double factor = acc.rescale(value);
-                        massPoint *= factor;
-                        massMW *= factor;
-                    }
-                    const double relative = value - acc.reference;
-                    if (relative < kNegligible)
-                        continue;
-                    const double mass = std::exp(relative);
-                    massE[e] += mass;
-                    massPoint += mass;
-                }
-                massL[c / gammas.size()] += massPoint;
-                massG[c % gammas.size()] += massPoint;
-                massMW += massPoint;
-            }
-            massM[im] += massMW;
-            massW[iw] += massMW;
+            sortSingles(expectedY, expectedN);
+            sumCombinations(priorMW, expectedY, expectedN);
+            addTerms();
+            addMass(im, iw);
         }
     }
 }
 
+// The single trials the curve expects, a Y where F is near 1 or an N where
+// it is near 0: log(gamma + s F) = log(1 - lambda) + log(1 - c (1 - F)) with
+// c = s / (1 - lambda) at most 1, and that log's series in 1 - F is summed
+// over all such levels at once from the sums of powers of 1 - F. The other
+// trials, a log each.
+void ShareWalk::sortSingles(ExpectedAnswers &expectedY, ExpectedAnswers &expectedN) {
+    const std::vector<double> &f = m_f;
+    const std::vector<double> &fc = m_fc;
+    m_direct.clear();
+    for (const std::size_t i : m_setup.single) {
+        if (m_model.yes(i) > 0 && fc[i] < ExpectedAnswers::kBelow)
+            expectedY.add(fc[i]);
+        else if (m_model.yes(i) == 0 && f[i] < ExpectedAnswers::kBelow)
+            expectedN.add(f[i]);
+        else
+            m_direct.push_back(i);
+    }
+}
+
+// The binomial part of the log posterior at every (lapse, guess) combination.
+void ShareWalk::sumCombinations(double priorMW, const ExpectedAnswers &expectedY,
+                                const ExpectedAnswers &expectedN) {
+    const auto &logPrior = m_setup.logPrior;
+    std::vector<char> &valid = m_valid;
+    for (std::size_t il = 0; il < m_lambdas.size(); ++il) {
+        for (std::size_t ig = 0; ig < m_gammas.size(); ++ig) {
+            const std::size_t c = il * m_gammas.size() + ig;
+            const double lambda = m_lambdas[il];
+            const double gamma = m_gammas[ig];
+            const double scale = 1 - gamma - lambda;
+            double sum = priorMW + logPrior[Lapse][il] + logPrior[Guess][ig];
+            valid[c] = scale > 0 && !std::isinf(sum);
+            if (!valid[c])
+                continue;
+            sum += expectedY.logLikelihood(lambda, scale) + expectedN.logLikelihood(gamma, scale);
+            if (addDirect(lambda, gamma, scale, sum)) {
+                valid[c] = false;
+                continue;
+            }
+            sum = addSeveral(c, lambda, gamma, scale, sum);
+            valid[c] = !std::isinf(sum) && !std::isnan(sum);
+            m_base[c] = sum;
+        }
+    }
+}
+
+// Adds the single trials summed a log at a time; true when the point turns
+// out negligible before they are all added.
+//
+// Many levels of one trial each (a staircase, a continuous stimulus) cost a
+// log apiece at every point; but each adds at most 0, so once what they have
+// added puts the point below anything that counts, the rest of them need not
+// be summed. Every 64 levels, spread over the whole range, are checked.
+bool ShareWalk::addDirect(double lambda, double gamma, double scale, double &sum) const {
+    const std::vector<double> &f = m_f;
+    const std::vector<double> &fc = m_fc;
+    const std::vector<std::size_t> &direct = m_direct;
+    const double below = std::max(m_acc.reference, m_setup.floor) + kNegligible;
+    const double restAtMost = m_setup.restAtMost;
+    double total = sum; // a local, that the loop may keep in a register
+    for (std::size_t j = 0; j < direct.size(); ++j) {
+        const std::size_t i = direct[j];
+        if (m_model.yes(i) > 0)
+            total += std::log(gamma + scale * f[i]);
+        else
+            total += std::log(lambda + scale * fc[i]);
+        if ((j & 63) == 63 && total + restAtMost < below)
+            return true;
+    }
+    sum = total;
+    return false;
+}
+
+// Adds the levels of several trials at combination c, keeping psi, 1 - psi
+// and their logs for the G terms.
+double ShareWalk::addSeveral(std::size_t c, double lambda, double gamma, double scale, double sum) {
+    const std::vector<std::size_t> &several = m_setup.several;
+    const std::vector<double> &f = m_f;
+    const std::vector<double> &fc = m_fc;
+    for (std::size_t j = 0; j < several.size(); ++j) {
+        const std::size_t i = several[j];
+        const int k = m_model.yes(i);
+        const int n = m_model.trials(i);
+        const std::size_t at = j * m_combinations + c;
+        if (k > 0) {
+            m_p[at] = gamma + scale * f[i];
+            m_logP[at] = std::log(m_p[at]);
+            sum += k * m_logP[at];
+        }
+        if (n - k > 0) {
+            m_q[at] = lambda + scale * fc[i];
+            m_logQ[at] = std::log(m_q[at]);
+            sum += (n - k) * m_logQ[at];
+        }
+    }
+    return sum;
+}
+
+// Every eta's value from the binomial part, then the G terms added.
+void ShareWalk::addTerms() {
+    const std::size_t combinations = m_combinations;
+    const std::size_t etaCount = m_etaCount;
+    const std::vector<char> &valid = m_valid;
+    std::vector<double> &values = m_values;
+    for (std::size_t c = 0; c < combinations; ++c) {
+        if (!valid[c])
+            continue;
+        for (std::size_t e = 0; e < etaCount; ++e)
+            values[c * etaCount + e] = m_base[c] + m_setup.etaConstant[e];
+    }
+    // With eta held at 0 there is nothing but the binomial.
+    const std::size_t e = m_setup.firstFinite;
+    const std::size_t termCount = e < etaCount ? m_terms.size() : 0;
+    for (const Term &term : std::span(m_terms.data(), termCount)) {
+        if (term.byEta) {
+            for (std::size_t c = 0; c < combinations; ++c) {
+                if (valid[c])
+                    term.byEta->add(term.logArguments[c], term.arguments[c],
+                                    &values[c * etaCount + e]);
+            }
+            continue;
+        }
+        const RisingExcessTable &table = *term.table;
+        for (std::size_t c = 0; c < combinations; ++c) {
+            if (!valid[c])
+                continue;
+            table.addFalling(term.logArguments[c], term.arguments[c], m_setup.logNu.data() + e,
+                             m_setup.nu.data() + e, m_setup.inverseNu.data() + e, etaCount - e,
+                             &values[c * etaCount + e]);
+        }
+    }
+}
+
+// The mass of the (threshold, width) pair's points added to the marginals.
+void ShareWalk::addMass(std::size_t im, std::size_t iw) {
+    Accumulator &acc = m_acc;
+    const std::size_t etaCount = m_etaCount;
+    const std::size_t gammaCount = m_gammas.size();
+    std::vector<double> &massE = acc.marginals[Eta];
+    double massMW = 0;
+    for (std::size_t c = 0; c < m_combinations; ++c) {
+        if (!m_valid[c])
+            continue;
+        const double *row = &m_values[c * etaCount];
+        double massPoint = 0;
+        for (std::size_t e = 0; e < etaCount; ++e) {
+            const double value = row[e];
+            if (value > acc.best) {
+                acc.best = value;
+                acc.bestIndex = {im, iw, c / gammaCount, c % gammaCount, e};
+            }
+            if (value > acc.reference + kRescaleMargin) {
+                const double factor = acc.rescale(value);
+                massPoint *= factor;
+                massMW *= factor;
+            }
+            const double relative = value - acc.reference;
+            if (relative < kNegligible)
+                continue;
+            const double mass = std::exp(relative);
+            massE[e] += mass;
+            massPoint += mass;
+        }
+        acc.marginals[Lapse][c / gammaCount] += massPoint;
+        acc.marginals[Guess][c % gammaCount] += massPoint;
+        massMW += massPoint;
+    }
+    acc.marginals[Threshold][im] += massMW;
+    acc.marginals[Width][iw] += massMW;
+}
+
+void accumulate(const GridSetup &setup, std::size_t mBegin, std::size_t mEnd, Accumulator &acc) {
+    ShareWalk(setup, acc).run(mBegin, mEnd);
+}
+
 } // namespace
 
-GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds,
-                           const GridSteps &steps, int threads, double floor,
-                           std::size_t etaTableBytes) {
-    GridPosterior result;
-    GridSetup setup;
-    setup.model = &model;
-    setup.axes = &result.axes;
+namespace {
+
+// The axes of the grid and the log prior along each.
+void setUpAxes(const PosteriorModel &model, const GridBounds &bounds, const GridSteps &steps,
+               GridPosterior &result, GridSetup &setup) {
     for (int d = 0; d < kParameterCount; ++d) {
         const ParameterPrior &prior = model.priors()[d];
         result.axes[d] = prior.fixed()
@@ -350,8 +437,10 @@ GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds
         for (double v : result.axes[d].values)
             setup.logPrior[d].push_back(prior.fixed() ? 0.0 : prior(v));
     }
-    const std::vector<double> &etas = result.axes[Eta].values;
-    // Per eta: log nu and the part of the log posterior that depends on eta alone.
+}
+
+// Per eta: log nu and the part of the log posterior that depends on eta alone.
+void setUpEta(const PosteriorModel &model, const std::vector<double> &etas, GridSetup &setup) {
     for (double eta : etas) {
         const double logNu = logNuFromEta(eta);
         double constant = model.logBinomialCoefficients();
@@ -368,14 +457,11 @@ GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds
         setup.etaConstant[e] += setup.logPrior[Eta][e];
     // eta = 0, the binomial, needs no G terms; it can only be the first value.
     setup.firstFinite = std::isinf(setup.logNu.front()) ? 1 : 0;
+}
 
-    std::set<int> ks;
-    for (std::size_t i = 0; i < model.levelCount(); ++i) {
-        for (int k : {model.yes(i), model.trials(i) - model.yes(i)}) {
-            if (k >= 2)
-                ks.insert(k);
-        }
-    }
+// The levels of one trial and of several, and what the levels of several
+// can add at most.
+void setUpLevels(const PosteriorModel &model, GridSetup &setup) {
     // The single-trial levels in a strided order: each run of 64 of them
     // spans the whole range of levels.
     std::vector<std::size_t> single;
@@ -394,9 +480,19 @@ GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds
                        *std::max_element(setup.logPrior[Eta].begin(), setup.logPrior[Eta].end());
     for (std::size_t i : setup.several)
         setup.restAtMost += saturatedLogLikelihood(model.yes(i), model.trials(i));
-    setup.floor = floor;
+}
 
-    const std::size_t finite = etas.size() - setup.firstFinite;
+// The G tables by eta, where they fit in etaTableBytes.
+void setUpTablesByEta(const PosteriorModel &model, std::size_t etaCount, std::size_t etaTableBytes,
+                      GridSetup &setup) {
+    std::set<int> ks;
+    for (std::size_t i = 0; i < model.levelCount(); ++i) {
+        for (int k : {model.yes(i), model.trials(i) - model.yes(i)}) {
+            if (k >= 2)
+                ks.insert(k);
+        }
+    }
+    const std::size_t finite = etaCount - setup.firstFinite;
     if (finite > 0 &&
         ks.size() * RisingExcessByEta::sizeFor(finite) * sizeof(double) <= etaTableBytes) {
         for (int k : ks)
@@ -404,8 +500,10 @@ GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds
                                     setup.nu.data() + setup.firstFinite,
                                     setup.inverseNu.data() + setup.firstFinite, finite);
     }
+}
 
-    const std::size_t mCount = result.axes[Threshold].values.size();
+// The thresholds shared out over the threads, this one doing the last share.
+std::vector<Accumulator> accumulateShares(const GridSetup &setup, std::size_t mCount, int threads) {
     const std::size_t shares =
         std::clamp<std::size_t>(threads > 0 ? static_cast<std::size_t>(threads) : 1, 1, mCount);
     std::vector<Accumulator> accumulators(shares);
@@ -421,8 +519,12 @@ GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds
     }
     for (std::thread &worker : workers)
         worker.join();
+    return accumulators;
+}
 
-    // Bring the shares to one reference and add them up.
+// Brings the shares to one reference and adds them up; returns the share
+// holding the highest point.
+const Accumulator &addShares(const std::vector<Accumulator> &accumulators, GridPosterior &result) {
     double reference = kMinusInfinity;
     const Accumulator *bestShare = &accumulators.front();
     for (const Accumulator &acc : accumulators) {
@@ -441,16 +543,38 @@ GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds
                 result.marginals[d][i] += factor * acc.marginals[d][i];
         }
     }
+    return *bestShare;
+}
 
-    if (!std::isinf(floor) && bestShare->best < floor)
+} // namespace
+
+GridPosterior evaluateGrid(const PosteriorModel &model, const GridBounds &bounds,
+                           const GridSteps &steps, int threads, double floor,
+                           std::size_t etaTableBytes) {
+    GridPosterior result;
+    GridSetup setup;
+    setup.model = &model;
+    setup.axes = &result.axes;
+    setUpAxes(model, bounds, steps, result, setup);
+    const std::vector<double> &etas = result.axes[Eta].values;
+    setUpEta(model, etas, setup);
+    setUpLevels(model, setup);
+    setup.floor = floor;
+    setUpTablesByEta(model, etas.size(), etaTableBytes, setup);
+
+    const std::vector<Accumulator> accumulators =
+        accumulateShares(setup, result.axes[Threshold].values.size(), threads);
+    const Accumulator &bestShare = addShares(accumulators, result);
+
+    if (!std::isinf(floor) && bestShare.best < floor)
         return evaluateGrid(model, bounds, steps, threads, kMinusInfinity, etaTableBytes);
 
     result.points = 1;
     for (const GridAxis &axis : result.axes)
         result.points *= axis.values.size();
-    result.bestLogPosterior = bestShare->best;
+    result.bestLogPosterior = bestShare.best;
     for (int d = 0; d < kParameterCount; ++d) {
-        result.best[d] = result.axes[d].values[bestShare->bestIndex[d]];
+        result.best[d] = result.axes[d].values[bestShare.bestIndex[d]];
         const double total =
             std::accumulate(result.marginals[d].begin(), result.marginals[d].end(), 0.0);
         if (total > 0) {

@@ -140,22 +140,10 @@ std::string formatGroupsTsv(const GroupTable &table) {
     return out;
 }
 
-std::string formatGroupsText(const GroupTable &table, const Wording &say) {
-    std::ostringstream out;
-    int trials = 0;
-    int runs = 0;
-    std::size_t labelWidth = 5;
-    for (const GroupFit &fit : table.fits) {
-        trials += fit.group.trials();
-        runs += fit.group.runs;
-        labelWidth = std::max(labelWidth, fit.group.label().size());
-    }
-    out << "Psychometric fits by "
-        << (table.by == GroupBy::ParticipantSession ? "participant and session" : "participant")
-        << ": " << sigmoidTitle(table.sigmoid) << ", " << table.fits.size()
-        << (table.fits.size() == 1 ? " group, " : " groups, ") << trials << " trials from " << runs
-        << (runs == 1 ? " run" : " runs") << "\n\n";
+namespace {
 
+// The threshold and width of each group, with their intervals.
+void writeEstimates(std::ostream &out, const GroupTable &table, std::size_t labelWidth) {
     out << leftPadded("group", labelWidth) << padded("threshold", 11)
         << padded("68 % interval", kIntervalWidth) << padded("95 % interval", kIntervalWidth)
         << padded("width", 11) << padded("95 % interval", kIntervalWidth) << "\n";
@@ -172,7 +160,10 @@ std::string formatGroupsText(const GroupTable &table, const Wording &say) {
             << padded(interval(t.ci95()), kIntervalWidth) << padded(shortNumber(w.estimate), 11)
             << padded(interval(w.ci95()), kIntervalWidth) << "\n";
     }
+}
 
+// The other parameters of each group and what its fit rests on.
+void writeDetails(std::ostream &out, const GroupTable &table, std::size_t labelWidth) {
     out << "\n"
         << leftPadded("group", labelWidth) << padded("guess", 11) << padded("lapse", 11)
         << padded("eta", 11) << padded("deviance", 11) << padded("p", 11) << padded("trials", 8)
@@ -195,7 +186,9 @@ std::string formatGroupsText(const GroupTable &table, const Wording &say) {
             << padded(std::to_string(fit.group.cutShort.size()), 11)
             << padded(std::to_string(groupWarnings(fit).size()), 10) << "\n";
     }
+}
 
+void writeCutShortAndWarnings(std::ostream &out, const GroupTable &table, const Wording &say) {
     bool anyCutShort = false;
     for (const GroupFit &fit : table.fits)
         anyCutShort = anyCutShort || !fit.group.cutShort.empty();
@@ -212,6 +205,29 @@ std::string formatGroupsText(const GroupTable &table, const Wording &say) {
         for (const std::string &warning : groupWarnings(fit, say))
             out << "\n" << warningLine(fit.group.label() + ": " + warning, say) << "\n";
     }
+}
+
+} // namespace
+
+std::string formatGroupsText(const GroupTable &table, const Wording &say) {
+    std::ostringstream out;
+    int trials = 0;
+    int runs = 0;
+    std::size_t labelWidth = 5;
+    for (const GroupFit &fit : table.fits) {
+        trials += fit.group.trials();
+        runs += fit.group.runs;
+        labelWidth = std::max(labelWidth, fit.group.label().size());
+    }
+    out << "Psychometric fits by "
+        << (table.by == GroupBy::ParticipantSession ? "participant and session" : "participant")
+        << ": " << sigmoidTitle(table.sigmoid) << ", " << table.fits.size()
+        << (table.fits.size() == 1 ? " group, " : " groups, ") << trials << " trials from " << runs
+        << (runs == 1 ? " run" : " runs") << "\n\n";
+
+    writeEstimates(out, table, labelWidth);
+    writeDetails(out, table, labelWidth);
+    writeCutShortAndWarnings(out, table, say);
     return out.str();
 }
 

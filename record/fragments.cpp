@@ -46,69 +46,95 @@ void saveFragment(const std::string &recordPath, std::uint64_t offset, std::stri
     saveFragment(dir.get(), recordPath, offset, fragment, launch);
 }
 
-void saveFragment(int folder, const std::string &recordPath, std::uint64_t offset,
-                  std::string_view fragment, std::string_view launch) {
-    const std::string path = fragmentsPath(recordPath);
-    const std::string name = baseName(path);
-    // The part after the launch is the same for every launch that finds this fragment.
+namespace {
+
+// The part after the launch is the same for every launch that finds this fragment.
+std::string foundText(const std::string &recordPath, std::uint64_t offset,
+                      std::string_view fragment) {
     std::string found = " found this at byte " + std::to_string(offset) + " of " +
                         baseName(recordPath) +
                         ", the last line, which a power cut had left unfinished, and moved it "
                         "here:\n";
     found += fragment;
     found += '\n';
-    const std::string entry = "The launch of " + std::string(launch) + found;
+    return found;
+}
 
+struct FragmentsFile {
     files::Descriptor opened;
     bool created = false;
+};
+
+FragmentsFile openFragmentsFile(int folder, const std::string &name, const std::string &path) {
+    FragmentsFile file;
     try {
         constexpr const char *operation = "cannot open the fragments file";
-        opened = files::openFileAt(folder, name, O_RDWR | O_APPEND, operation, path);
-        if (!opened.valid()) {
-            opened = files::openFileAt(folder, name, O_RDWR | O_APPEND | O_CREAT | O_EXCL,
-                                       operation, path, 0644);
-            created = true;
+        file.opened = files::openFileAt(folder, name, O_RDWR | O_APPEND, operation, path);
+        if (!file.opened.valid()) {
+            file.opened = files::openFileAt(folder, name, O_RDWR | O_APPEND | O_CREAT | O_EXCL,
+                                            operation, path, 0644);
+            file.created = true;
         }
     } catch (const files::FileError &error) {
         throwRecordError(error);
     }
-    const int fd = opened.get();
+    return file;
+}
+
+bool endsWith(int fd, std::uint64_t size, const std::string &found) {
+    if (size < found.size())
+        return false;
+    std::string tail(found.size(), '\0');
+    const ssize_t n =
+        ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - found.size()));
+    return n == static_cast<ssize_t>(tail.size()) && tail == found;
+}
+
+void appendEntry(int folder, const std::string &name, const std::string &path,
+                 const FragmentsFile &file, std::uint64_t size, std::string_view entry) {
+    const int fd = file.opened.get();
+    std::string_view rest = entry;
+    while (!rest.empty()) {
+        const ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            // No half entry stays behind for the next launch to read as
+            // whole; if the cut fails too, the entry's own first line
+            // still says where it begins.
+            if (file.created) {
+                ::unlinkat(folder, name.c_str(), 0);
+            } else {
+                [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(size));
+            }
+            throw RecordError(messageOf(Wording::WriteFragments, {path}, error));
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace
+
+void saveFragment(int folder, const std::string &recordPath, std::uint64_t offset,
+                  std::string_view fragment, std::string_view launch) {
+    const std::string path = fragmentsPath(recordPath);
+    const std::string name = baseName(path);
+    const std::string found = foundText(recordPath, offset, fragment);
+    const std::string entry = "The launch of " + std::string(launch) + found;
+
+    const FragmentsFile file = openFragmentsFile(folder, name, path);
+    const int fd = file.opened.get();
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         throw RecordError(messageOf(Wording::ReadFragments, {path}, errno));
     const auto size = static_cast<std::uint64_t>(info.st_size);
 
-    bool saved = false;
-    if (size >= found.size()) {
-        std::string tail(found.size(), '\0');
-        const ssize_t n =
-            ::pread(fd, tail.data(), tail.size(), static_cast<off_t>(size - found.size()));
-        saved = n == static_cast<ssize_t>(tail.size()) && tail == found;
-    }
-    if (!saved) {
-        std::string_view rest = entry;
-        while (!rest.empty()) {
-            const ssize_t n = ::write(fd, rest.data(), rest.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                const int error = n < 0 ? errno : ENOSPC;
-                // No half entry stays behind for the next launch to read as
-                // whole; if the cut fails too, the entry's own first line
-                // still says where it begins.
-                if (created) {
-                    ::unlinkat(folder, name.c_str(), 0);
-                } else {
-                    [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(size));
-                }
-                throw RecordError(messageOf(Wording::WriteFragments, {path}, error));
-            }
-            rest.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
+    if (!endsWith(fd, size, found))
+        appendEntry(folder, name, path, file, size, entry);
     if (::fsync(fd) != 0)
         throw RecordError(messageOf(Wording::FlushFragments, {path}, errno));
-    if (created)
+    if (file.created)
         if (const int error = files::syncFolder(folder); error != 0)
             throw RecordError(messageOf(Wording::FlushFolderOf, {path}, error));
 }

@@ -81,6 +81,13 @@ RecordFile::RecordFile(files::Descriptor folder, const std::string &path, std::s
 }
 
 void RecordFile::open(std::string earlierHeader) {
+    openFile();
+    lockFile();
+    if (readHeader(std::move(earlierHeader)))
+        readContents();
+}
+
+void RecordFile::openFile() {
     const std::string &path = m_path;
     try {
         constexpr const char *operation = "cannot open the record file";
@@ -96,14 +103,18 @@ void RecordFile::open(std::string earlierHeader) {
     } catch (const files::FileError &error) {
         throwRecordError(error);
     }
+}
 
-    auto fail = [this](const Message &message) {
-        discard();
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-        throw RecordError(message);
-    };
+void RecordFile::fail(const Message &message) {
+    discard();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    throw RecordError(message);
+}
+
+void RecordFile::lockFile() {
+    const std::string &path = m_path;
     struct stat info {};
     if (::fstat(m_fd, &info) != 0)
         fail(messageOf(Wording::ReadRecordFile, {path}, errno));
@@ -114,8 +125,12 @@ void RecordFile::open(std::string earlierHeader) {
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
         fail(errno == EWOULDBLOCK ? messageOf(Wording::RecordInUse, {path})
                                   : messageOf(Wording::LockRecordFile, {path}, errno));
-
     m_size = static_cast<std::uint64_t>(info.st_size);
+}
+
+// False when the file holds only the start of the header: nothing more to read.
+bool RecordFile::readHeader(std::string earlierHeader) {
+    const std::string &path = m_path;
     int error = 0;
     const std::string start = readAt(m_fd, 0, m_header.size(), error);
     if (error != 0)
@@ -124,7 +139,7 @@ void RecordFile::open(std::string earlierHeader) {
         if (m_found != Found::Created)
             m_found = Found::PartialHeader;
         m_completion = m_header.substr(m_size);
-        return;
+        return false;
     }
     if (start != m_header && !earlierHeader.empty() && m_size >= earlierHeader.size() &&
         readAt(m_fd, 0, earlierHeader.size(), error) == earlierHeader && error == 0)
@@ -133,7 +148,13 @@ void RecordFile::open(std::string earlierHeader) {
         const std::string firstLine = start.substr(0, start.find('\n'));
         fail(messageOf(Wording::NotARecord, {path, printable(firstLine)}));
     }
-    // The whole file, for the highest run so far and where the whole lines end.
+    return true;
+}
+
+// The whole file, for the highest run so far and where the whole lines end.
+void RecordFile::readContents() {
+    const std::string &path = m_path;
+    int error = 0;
     RecordReader reader;
     constexpr std::size_t chunk = 1 << 16;
     for (std::uint64_t offset = 0; offset < m_size; offset += chunk) {

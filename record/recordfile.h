@@ -87,6 +87,11 @@ private:
     RecordFile(files::Descriptor folder, const std::string &path, std::string header,
                std::string earlierHeader);
     void open(std::string earlierHeader);
+    void openFile();
+    void lockFile();
+    bool readHeader(std::string earlierHeader);
+    void readContents();
+    [[noreturn]] void fail(const Message &message);
 
     files::Descriptor m_folder;
     std::string m_path;

@@ -100,87 +100,78 @@ Recovered recoveredRows(const RescueKey &key, const RecordFile &file) {
 
 } // namespace
 
-Recording openRecording(const RecordingSetup &setup, const Launch &launch,
-                        Recorder::Listener listener) {
+namespace {
+
+void checkLabels(const RecordingSetup &setup) {
     if (std::string problem = labelProblem("participant", setup.participant); !problem.empty())
         throw RecordError(problem);
     if (!setup.session.empty())
         if (std::string problem = labelProblem("session", setup.session); !problem.empty())
             throw RecordError(problem);
+}
 
-    DatasetFolders folders(setup.folder);
-    const int root = folders.root();
-    // Nothing is made or written while a link or the like waits anywhere on the way.
-    checkDatasetEntries(root, setup.folder, setup.participant, setup.session);
-    const RecordPlace place = recordPlace(root, setup.folder, setup.participant, setup.session);
-    const std::string &stem = place.stem;
-    Recording recording;
-    recording.tsvPath = joinPath(place.folder, stem + ".tsv");
-    recording.jsonPath = joinPath(place.folder, stem + ".json");
-
-    folders.enter(placeFolders(place, setup.participant, setup.session));
-    const int folder = folders.inner();
-    checkRecordEntries(folder, place.folder, stem);
-    auto file = std::make_unique<RecordFile>(folder, recording.tsvPath, headerLine(),
-                                             headerLine(kEarlierColumnCount));
-    recording.found = file->found();
-    recording.lastRun = file->contents().highestRun;
-    bool wroteSidecar = false;
+// What the start did to the record's sidecar, to undo when the start fails,
+// and what it found there for the experimenter.
+struct SidecarState {
+    bool wrote = false;
     // The sidecar as it was, to put back when the start fails.
-    std::optional<std::string> oldSidecar;
-    std::vector<Message> sidecarNotices;
-    std::vector<std::string> datasetFiles;
+    std::optional<std::string> old;
+    std::vector<Message> notices;
+};
+
+void updateSidecar(int folder, const RecordPlace &place, const Recording &recording,
+                   const SidecarInfo &sidecar, const std::vector<std::string> &earlier,
+                   SidecarState &state) {
+    const std::string &stem = place.stem;
+    std::string old;
     try {
-        const SidecarInfo sidecar = sidecarOfLaunch(setup, launch);
-        const std::vector<std::string> &earlier = file->contents().launches;
-        if (file->found() == RecordFile::Found::Created ||
-            files::entryAt(folder, stem + ".json") == files::Entry::Missing) {
-            writeWholeFile(folder, place.folder, stem + ".json", sidecarJson(sidecar, earlier));
-            wroteSidecar = true;
-        } else {
-            std::string old;
-            try {
-                old = files::readFileAt(folder, stem + ".json", recording.jsonPath);
-            } catch (const files::FileError &error) {
-                throwRecordError(error);
-            }
-            try {
-                const SidecarUpdate update =
-                    updatedSidecar(old, recording.jsonPath, sidecar, earlier);
-                writeWholeFile(folder, place.folder, stem + ".json", update.json);
-                oldSidecar = old;
-                if (!update.differing.empty())
-                    sidecarNotices.push_back(messageOf(
-                        Wording::ConditionsChanged, {recording.tsvPath, joined(update.differing)}));
-            } catch (const RecordError &error) {
-                if (error.message().wording != englishWording(Wording::SidecarUnreadable))
-                    throw;
-                // Someone's edit, or a damaged file: told, and kept as it is.
-                sidecarNotices.push_back(error.message());
-            }
-        }
-        datasetFiles = writeDatasetFiles(root, setup.folder,
-                                         {setup.sidecar.programName, setup.sidecar.programVersion});
-        file->prepare(launch.iso8601);
-    } catch (const RecordError &) {
-        if (wroteSidecar)
-            ::unlinkat(folder, (stem + ".json").c_str(), 0);
-        if (oldSidecar) {
-            try {
-                writeWholeFile(folder, place.folder, stem + ".json", *oldSidecar);
-            } catch (const RecordError &) {
-                // The start's own fault is the one to tell.
-            }
-        }
-        removeDatasetFiles(root, datasetFiles);
-        file->discard();
-        throw;
+        old = files::readFileAt(folder, stem + ".json", recording.jsonPath);
+    } catch (const files::FileError &error) {
+        throwRecordError(error);
     }
-    folders.keep();
-    recording.notices = recordNotices(recording, place, *file);
-    recording.notices.insert(recording.notices.end(), sidecarNotices.begin(), sidecarNotices.end());
-    for (Message &notice : updateParticipants(root, setup.folder))
-        recording.notices.push_back(std::move(notice));
+    try {
+        const SidecarUpdate update = updatedSidecar(old, recording.jsonPath, sidecar, earlier);
+        writeWholeFile(folder, place.folder, stem + ".json", update.json);
+        state.old = old;
+        if (!update.differing.empty())
+            state.notices.push_back(messageOf(Wording::ConditionsChanged,
+                                              {recording.tsvPath, joined(update.differing)}));
+    } catch (const RecordError &error) {
+        if (error.message().wording != englishWording(Wording::SidecarUnreadable))
+            throw;
+        // Someone's edit, or a damaged file: told, and kept as it is.
+        state.notices.push_back(error.message());
+    }
+}
+
+void writeSidecar(int folder, const RecordPlace &place, const Recording &recording,
+                  const SidecarInfo &sidecar, const RecordFile &file, SidecarState &state) {
+    const std::vector<std::string> &earlier = file.contents().launches;
+    if (file.found() == RecordFile::Found::Created ||
+        files::entryAt(folder, place.stem + ".json") == files::Entry::Missing) {
+        writeWholeFile(folder, place.folder, place.stem + ".json", sidecarJson(sidecar, earlier));
+        state.wrote = true;
+    } else {
+        updateSidecar(folder, place, recording, sidecar, earlier, state);
+    }
+}
+
+void putSidecarBack(int folder, const RecordPlace &place, const SidecarState &state) {
+    if (state.wrote)
+        ::unlinkat(folder, (place.stem + ".json").c_str(), 0);
+    if (state.old) {
+        try {
+            writeWholeFile(folder, place.folder, place.stem + ".json", *state.old);
+        } catch (const RecordError &) {
+            // The start's own fault is the one to tell.
+        }
+    }
+}
+
+// Hands the prepared record to its recorder, with the rows of earlier
+// launches' rescue files, and tells what became of those rows.
+void startRecorder(Recording &recording, const RecordingSetup &setup, int root,
+                   std::unique_ptr<RecordFile> file, Recorder::Listener listener) {
     const RescueKey key = rescueKey(setup, root);
     Recovered recovered = recoveredRows(key, *file);
     const std::size_t rescuedRows = recovered.rows.size();
@@ -198,6 +189,50 @@ Recording openRecording(const RecordingSetup &setup, const Launch &launch,
                 : messageOf(Wording::RescuePending,
                             {std::to_string(rescuedRows - recording.recovered),
                              std::to_string(rescuedRows), rescueFiles.front(), recording.tsvPath}));
+}
+
+} // namespace
+
+Recording openRecording(const RecordingSetup &setup, const Launch &launch,
+                        Recorder::Listener listener) {
+    checkLabels(setup);
+    DatasetFolders folders(setup.folder);
+    const int root = folders.root();
+    // Nothing is made or written while a link or the like waits anywhere on the way.
+    checkDatasetEntries(root, setup.folder, setup.participant, setup.session);
+    const RecordPlace place = recordPlace(root, setup.folder, setup.participant, setup.session);
+    const std::string &stem = place.stem;
+    Recording recording;
+    recording.tsvPath = joinPath(place.folder, stem + ".tsv");
+    recording.jsonPath = joinPath(place.folder, stem + ".json");
+
+    folders.enter(placeFolders(place, setup.participant, setup.session));
+    const int folder = folders.inner();
+    checkRecordEntries(folder, place.folder, stem);
+    auto file = std::make_unique<RecordFile>(folder, recording.tsvPath, headerLine(),
+                                             headerLine(kEarlierColumnCount));
+    recording.found = file->found();
+    recording.lastRun = file->contents().highestRun;
+    SidecarState sidecar;
+    std::vector<std::string> datasetFiles;
+    try {
+        writeSidecar(folder, place, recording, sidecarOfLaunch(setup, launch), *file, sidecar);
+        datasetFiles = writeDatasetFiles(root, setup.folder,
+                                         {setup.sidecar.programName, setup.sidecar.programVersion});
+        file->prepare(launch.iso8601);
+    } catch (const RecordError &) {
+        putSidecarBack(folder, place, sidecar);
+        removeDatasetFiles(root, datasetFiles);
+        file->discard();
+        throw;
+    }
+    folders.keep();
+    recording.notices = recordNotices(recording, place, *file);
+    recording.notices.insert(recording.notices.end(), sidecar.notices.begin(),
+                             sidecar.notices.end());
+    for (Message &notice : updateParticipants(root, setup.folder))
+        recording.notices.push_back(std::move(notice));
+    startRecorder(recording, setup, root, std::move(file), std::move(listener));
     return recording;
 }
 

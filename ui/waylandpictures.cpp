@@ -144,6 +144,34 @@ bool WaylandPictures::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+
+// Runs `loop` until the window is shown on the screen, or `wait` has passed.
+void waitForExposure(const QWidget &window, QEventLoop &loop, const QElapsedTimer &elapsed,
+                     std::chrono::milliseconds wait) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (elapsed.elapsed() > wait.count() ||
+            (window.windowHandle() && window.windowHandle()->isExposed()))
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    poll.stop();
+}
+
+// What the compositor's feedback said of the pictures shown.
+void takeTimeline(WaylandProbe &probe, const present::WaylandTimeline &timeline) {
+    probe.presented = timeline.presented();
+    probe.discarded = timeline.discarded();
+    probe.flagsSeen = timeline.flagsSeen();
+    probe.flagsAlways = timeline.flagsAlways();
+    probe.displayLocked = timeline.displayLocked();
+    probe.refreshNs = timeline.refreshNs();
+}
+
+} // namespace
+
 WaylandProbe probeWaylandPresentation(int changes, std::chrono::milliseconds wait) {
     WaylandProbe probe;
     if (!waylandDisplay())
@@ -155,15 +183,7 @@ WaylandProbe probeWaylandPresentation(int changes, std::chrono::milliseconds wai
     QElapsedTimer elapsed;
     elapsed.start();
     QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (elapsed.elapsed() > wait.count() ||
-            (window.windowHandle() && window.windowHandle()->isExposed()))
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    poll.stop();
+    waitForExposure(window, loop, elapsed, wait);
     std::unique_ptr<WaylandPictures> pictures = WaylandPictures::create(&window, probe.fault);
     if (!pictures)
         return probe;
@@ -198,12 +218,7 @@ WaylandProbe probeWaylandPresentation(int changes, std::chrono::milliseconds wai
         shown = 1;
         loop.exec();
     }
-    probe.presented = timeline.presented();
-    probe.discarded = timeline.discarded();
-    probe.flagsSeen = timeline.flagsSeen();
-    probe.flagsAlways = timeline.flagsAlways();
-    probe.displayLocked = timeline.displayLocked();
-    probe.refreshNs = timeline.refreshNs();
+    takeTimeline(probe, timeline);
     pictures.reset();
     window.hide();
     return probe;

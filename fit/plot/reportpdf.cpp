@@ -171,35 +171,31 @@ struct Rows {
 // readable (the table's font at 7 points or more).
 constexpr std::size_t kGroupsPerPage = 15;
 
-// Every group's threshold on one axis of levels, a row each: the tested
-// range shaded, the 95 % interval as a bar (an arrow where it leaves the
-// axis) and the estimate as a dot.
-void paintThresholds(QPainter &painter, const GroupTable &table, const QRectF &area,
-                     const Rows &rows) {
-    const auto [lo, hi] = testedRange(table);
-    const double margin = 0.12 * (hi - lo);
-    const double axisMin = lo - margin;
-    const double axisMax = hi + margin;
-    const double labelWidth = 0.2 * area.width();
-    const QRectF plot(area.left() + labelWidth, area.top(), area.width() - labelWidth,
-                      area.height() - 0.12 * area.height());
-    const auto x = [&](double level) {
-        return plot.left() + (level - axisMin) / (axisMax - axisMin) * plot.width();
-    };
-    const double rowHeight = plot.height() / static_cast<double>(rows.perPage);
-    const double scale = std::clamp(rowHeight / 40, 0.6, 3.0);
+// The axis of levels the thresholds are drawn on.
+struct LevelAxis {
+    QRectF plot;
+    double min = 0;
+    double max = 1;
+    double x(double level) const {
+        return plot.left() + (level - min) / (max - min) * plot.width();
+    }
+};
 
-    painter.fillRect(QRectF(QPointF(x(lo), plot.top()), QPointF(x(hi), plot.bottom())),
+// The tested range shaded, the axis with its ticks, and its title.
+void paintLevelAxis(QPainter &painter, const LevelAxis &axis, double lo, double hi,
+                    const QRectF &area) {
+    const QRectF &plot = axis.plot;
+    painter.fillRect(QRectF(QPointF(axis.x(lo), plot.top()), QPointF(axis.x(hi), plot.bottom())),
                      QColor(236, 236, 236));
     painter.setPen(QPen(Qt::black, 2));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.setFont(font(8));
     const QFontMetricsF metrics(painter.font(), painter.device());
-    const double step = tickStep(axisMax - axisMin, 8);
-    for (double t = std::ceil(axisMin / step) * step; t <= axisMax + 1e-9; t += step) {
-        painter.drawLine(QPointF(x(t), plot.bottom()), QPointF(x(t), plot.bottom() + 15));
+    const double step = tickStep(axis.max - axis.min, 8);
+    for (double t = std::ceil(axis.min / step) * step; t <= axis.max + 1e-9; t += step) {
+        painter.drawLine(QPointF(axis.x(t), plot.bottom()), QPointF(axis.x(t), plot.bottom() + 15));
         const QString label = QString::number(std::abs(t) < 1e-12 ? 0.0 : t);
-        painter.drawText(QPointF(x(t) - metrics.horizontalAdvance(label) / 2,
+        painter.drawText(QPointF(axis.x(t) - metrics.horizontalAdvance(label) / 2,
                                  plot.bottom() + 20 + metrics.ascent()),
                          label);
     }
@@ -207,11 +203,17 @@ void paintThresholds(QPainter &painter, const GroupTable &table, const QRectF &a
         "threshold: level (percent of the photograph); shaded: the levels tested; bar: 95 % "
         "interval, an arrow where it goes on past the axis");
     painter.drawText(QPointF(plot.left(), area.bottom()), axisTitle);
+}
 
-    painter.setClipRect(plot.adjusted(-2, 0, 2, 0));
+void paintThresholdMarks(QPainter &painter, const GroupTable &table, const LevelAxis &axis,
+                         const Rows &rows, double rowHeight) {
+    const double scale = std::clamp(rowHeight / 40, 0.6, 3.0);
+    const double axisMin = axis.min;
+    const double axisMax = axis.max;
+    painter.setClipRect(axis.plot.adjusted(-2, 0, 2, 0));
     for (std::size_t i = 0; i < rows.count; ++i) {
         const GroupFit &fit = table.fits[rows.first + i];
-        const double y = plot.top() + (static_cast<double>(i) + 0.5) * rowHeight;
+        const double y = axis.plot.top() + (static_cast<double>(i) + 0.5) * rowHeight;
         if (!fit.result)
             continue;
         const ParameterEstimate &t = fit.result->parameters[Threshold];
@@ -219,27 +221,67 @@ void paintThresholds(QPainter &painter, const GroupTable &table, const QRectF &a
         const double high = std::clamp(t.ci95().second, axisMin, axisMax);
         const bool pastLeft = !(t.ci95().first >= axisMin);
         const bool pastRight = !(t.ci95().second <= axisMax);
-        paintIntervalBar(painter, QPointF(x(low), y), QPointF(x(high), y), pastLeft, pastRight,
-                         plotcolours::threshold, scale);
+        paintIntervalBar(painter, QPointF(axis.x(low), y), QPointF(axis.x(high), y), pastLeft,
+                         pastRight, plotcolours::threshold, scale);
         paintEstimateMark(painter,
-                          {x(std::clamp(t.estimate, axisMin - (axisMax - axisMin),
-                                        axisMax + (axisMax - axisMin))),
-                           x(axisMin), x(axisMax), y, pastLeft, pastRight, number(t.estimate, 3)},
+                          {axis.x(std::clamp(t.estimate, axisMin - (axisMax - axisMin),
+                                             axisMax + (axisMax - axisMin))),
+                           axis.x(axisMin), axis.x(axisMax), y, pastLeft, pastRight,
+                           number(t.estimate, 3)},
                           plotcolours::threshold, scale);
     }
     painter.setClipping(false);
+}
+
+// Every group's threshold on one axis of levels, a row each: the tested
+// range shaded, the 95 % interval as a bar (an arrow where it leaves the
+// axis) and the estimate as a dot.
+void paintThresholds(QPainter &painter, const GroupTable &table, const QRectF &area,
+                     const Rows &rows) {
+    const auto [lo, hi] = testedRange(table);
+    const double margin = 0.12 * (hi - lo);
+    const double labelWidth = 0.2 * area.width();
+    const LevelAxis axis{QRectF(area.left() + labelWidth, area.top(), area.width() - labelWidth,
+                                area.height() - 0.12 * area.height()),
+                         lo - margin, hi + margin};
+    const double rowHeight = axis.plot.height() / static_cast<double>(rows.perPage);
+
+    paintLevelAxis(painter, axis, lo, hi, area);
+    paintThresholdMarks(painter, table, axis, rows, rowHeight);
 
     painter.setPen(Qt::black);
     painter.setFont(font(std::clamp(rowHeight / kResolution * 72 * 0.55, 5.0, 10.0)));
     for (std::size_t i = 0; i < rows.count; ++i) {
         const GroupFit &fit = table.fits[rows.first + i];
-        const double y = plot.top() + static_cast<double>(i) * rowHeight;
+        const double y = axis.plot.top() + static_cast<double>(i) * rowHeight;
         QString label = text(fit.group.label());
         if (!fit.result)
             label += QStringLiteral(" (not fitted)");
         painter.drawText(QRectF(area.left(), y, labelWidth - 20, rowHeight),
                          Qt::AlignRight | Qt::AlignVCenter, label);
     }
+}
+
+// The summary table's rows for the page's groups.
+std::vector<QStringList> summaryCells(const GroupTable &table, const Rows &rows) {
+    std::vector<QStringList> cells;
+    for (std::size_t i = rows.first; i < rows.first + rows.count; ++i) {
+        const GroupFit &fit = table.fits[i];
+        const FitGroup &g = fit.group;
+        QStringList row{text(g.label())};
+        if (fit.result) {
+            const ParameterEstimate &t = fit.result->parameters[Threshold];
+            const ParameterEstimate &w = fit.result->parameters[Width];
+            row << number(t.estimate) << interval(t.ci95()) << number(w.estimate)
+                << interval(w.ci95());
+        } else {
+            row << QStringLiteral("not fitted") << QString() << QString() << QString();
+        }
+        row << QString::number(g.trials()) << QString::number(g.runs)
+            << QString::number(g.cutShort.size()) << QString::number(groupWarnings(fit).size());
+        cells.push_back(row);
+    }
+    return cells;
 }
 
 // A summary page: the title, what was fitted, then the thresholds and the
@@ -272,23 +314,7 @@ void paintSummaryPage(QPainter &painter, const GroupTable &table, const QRectF &
         {QStringLiteral("runs"), 0.06, true},          {QStringLiteral("cut short"), 0.08, true},
         {QStringLiteral("warnings"), 0.08, true},
     };
-    std::vector<QStringList> cells;
-    for (std::size_t i = rows.first; i < rows.first + rows.count; ++i) {
-        const GroupFit &fit = table.fits[i];
-        const FitGroup &g = fit.group;
-        QStringList row{text(g.label())};
-        if (fit.result) {
-            const ParameterEstimate &t = fit.result->parameters[Threshold];
-            const ParameterEstimate &w = fit.result->parameters[Width];
-            row << number(t.estimate) << interval(t.ci95()) << number(w.estimate)
-                << interval(w.ci95());
-        } else {
-            row << QStringLiteral("not fitted") << QString() << QString() << QString();
-        }
-        row << QString::number(g.trials()) << QString::number(g.runs)
-            << QString::number(g.cutShort.size()) << QString::number(groupWarnings(fit).size());
-        cells.push_back(row);
-    }
+    const std::vector<QStringList> cells = summaryCells(table, rows);
     // The input's warnings under the first page's table.
     const bool notes = rows.first == 0 && !table.inputWarnings.empty();
     const double notesHeight = notes ? 0.1 * page.height() : 0;
@@ -306,6 +332,53 @@ void paintSummaryPage(QPainter &painter, const GroupTable &table, const QRectF &
     }
 }
 
+// A fitted group's curve, with its parameters and facts beside it, from
+// `y` down; returns the height it took.
+double paintFittedGroup(QPainter &painter, const GroupFit &fit, const QRectF &page, double y) {
+    const FitGroup &g = fit.group;
+    const double plotWidth = 0.56 * page.width();
+    const QSizeF plotSize(plotWidth, plotWidth * 2 / 3);
+    painter.save();
+    painter.translate(page.left(), y);
+    paintFitPlot(painter, *fit.result, plotSize);
+    painter.restore();
+
+    const FitResult &r = *fit.result;
+    const QRectF numbers(page.left() + plotWidth + 0.03 * page.width(), y,
+                         page.width() - plotWidth - 0.03 * page.width(), plotSize.height());
+    const std::vector<Column> columns{{QStringLiteral("parameter"), 0.2, false},
+                                      {QStringLiteral("estimate"), 0.18, true},
+                                      {QStringLiteral("68 % interval"), 0.31, true},
+                                      {QStringLiteral("95 % interval"), 0.31, true}};
+    std::vector<QStringList> rows;
+    for (int d = 0; d < kParameterCount; ++d) {
+        const ParameterEstimate &p = r.parameters[d];
+        rows.push_back({text(parameterName(d)), number(p.estimate, 3), interval(p.intervals[0], 3),
+                        interval(p.ci95(), 3)});
+    }
+    double below = numbers.top() + paintTable(painter,
+                                              QRectF(numbers.topLeft(),
+                                                     QSizeF(numbers.width(), numbers.height() / 2)),
+                                              columns, rows, 9);
+    QStringList facts{QStringLiteral("deviance %1%2")
+                          .arg(QString::number(r.deviance, 'f', 2),
+                               r.simulations > 0
+                                   ? QStringLiteral(", p = %1 (%2 simulated data sets)")
+                                         .arg(QString::number(r.devianceP, 'f', 3))
+                                         .arg(r.simulations)
+                                   : QString()),
+                      QStringLiteral("%1 %2 at %3 levels, from %4 %5")
+                          .arg(g.trials())
+                          .arg(g.trials() == 1 ? QStringLiteral("trial") : QStringLiteral("trials"))
+                          .arg(r.counts.size())
+                          .arg(g.runs)
+                          .arg(g.runs == 1 ? QStringLiteral("run") : QStringLiteral("runs")),
+                      QStringLiteral("curve: %1").arg(text(sigmoidTitle(r.sigmoid)))};
+    below = paintParagraphs(painter, numbers.left(), below + 40, numbers.width(), numbers.bottom(),
+                            facts, 9);
+    return plotSize.height();
+}
+
 void paintGroupPage(QPainter &painter, const GroupFit &fit, const QRectF &page) {
     const FitGroup &g = fit.group;
     painter.setPen(Qt::black);
@@ -316,48 +389,7 @@ void paintGroupPage(QPainter &painter, const GroupFit &fit, const QRectF &page) 
 
     QStringList notes;
     if (fit.result) {
-        const double plotWidth = 0.56 * page.width();
-        const QSizeF plotSize(plotWidth, plotWidth * 2 / 3);
-        painter.save();
-        painter.translate(page.left(), y);
-        paintFitPlot(painter, *fit.result, plotSize);
-        painter.restore();
-
-        const FitResult &r = *fit.result;
-        const QRectF numbers(page.left() + plotWidth + 0.03 * page.width(), y,
-                             page.width() - plotWidth - 0.03 * page.width(), plotSize.height());
-        const std::vector<Column> columns{{QStringLiteral("parameter"), 0.2, false},
-                                          {QStringLiteral("estimate"), 0.18, true},
-                                          {QStringLiteral("68 % interval"), 0.31, true},
-                                          {QStringLiteral("95 % interval"), 0.31, true}};
-        std::vector<QStringList> rows;
-        for (int d = 0; d < kParameterCount; ++d) {
-            const ParameterEstimate &p = r.parameters[d];
-            rows.push_back({text(parameterName(d)), number(p.estimate, 3),
-                            interval(p.intervals[0], 3), interval(p.ci95(), 3)});
-        }
-        double below =
-            numbers.top() +
-            paintTable(painter,
-                       QRectF(numbers.topLeft(), QSizeF(numbers.width(), numbers.height() / 2)),
-                       columns, rows, 9);
-        QStringList facts{
-            QStringLiteral("deviance %1%2")
-                .arg(QString::number(r.deviance, 'f', 2),
-                     r.simulations > 0 ? QStringLiteral(", p = %1 (%2 simulated data sets)")
-                                             .arg(QString::number(r.devianceP, 'f', 3))
-                                             .arg(r.simulations)
-                                       : QString()),
-            QStringLiteral("%1 %2 at %3 levels, from %4 %5")
-                .arg(g.trials())
-                .arg(g.trials() == 1 ? QStringLiteral("trial") : QStringLiteral("trials"))
-                .arg(r.counts.size())
-                .arg(g.runs)
-                .arg(g.runs == 1 ? QStringLiteral("run") : QStringLiteral("runs")),
-            QStringLiteral("curve: %1").arg(text(sigmoidTitle(r.sigmoid)))};
-        below = paintParagraphs(painter, numbers.left(), below + 40, numbers.width(),
-                                numbers.bottom(), facts, 9);
-        y += plotSize.height() + headingMetrics.height() * 0.5;
+        y += paintFittedGroup(painter, fit, page, y) + headingMetrics.height() * 0.5;
     } else {
         notes << QStringLiteral("Not fitted: ") + text(fit.failure.english());
         notes << QStringLiteral("%1 %2 from %3 %4")
