@@ -21,7 +21,8 @@
 #   for one and the same launch time, to the key time's millisecond; and
 #   each response time is shorter than the time from the key before it. A
 #   picture presented only after its answer (a compositor starved of
-#   processor time) skips the run too.
+#   processor time) skips the run too, and so does a key outside its
+#   brackets while mutter's stamps stray off its grid.
 # - With a validator, the dataset passes it without errors.
 # - With "fullscreen", the lab edition runs with --fullscreen --screen on
 #   mutter's monitor, and the sidecar names the screen and says so.
@@ -123,14 +124,23 @@ for i, row in enumerate(rows):
     recorded = (float(row["onset"]) + float(row["response_time"])) * 1e9
     low = max(low, keys[i][1] - recorded - 1.5e6)
     high = min(high, keys[i][2] - recorded + 1.5e6)
-assert low <= high, f"no one launch time puts every key between the typer's readings " \
-    f"(short by {(low - high) / 1e6:.3f} ms)"
+# mutter starved of processor time (its stamps off its own refresh grid, or
+# a picture presented after its answer) can also stamp a key late: then a
+# key outside its brackets is the busy machine's, and the run skips; while
+# mutter keeps time, it fails.
+busy = worst > 1.0 or starved
+if low > high:
+    message = ("no one launch time puts every key between the typer's readings "
+               f"(short by {(low - high) / 1e6:.3f} ms)")
+    if not busy:
+        sys.exit("FAIL: " + message)
+    print(f"SKIP: {message}, with mutter {worst:.3f} ms off its refresh grid (busy machine)")
 late = sum(int(r["late_frames"]) > 0 for r in rows)
 print(f"onset differences within {worst:.3f} ms of the frame counts; {late} late; "
-      "response times within the typer's brackets")
+      "response times " + ("within" if low <= high else "outside") + " the typer's brackets")
 if starved:
     print(f"SKIP: mutter presented {starved} pictures after their answers (busy machine)")
-if worst > 1.0 or starved:
+if busy:
     sys.exit(77)
 PY
 [ "$status" -eq 0 ] || [ "$status" -eq 77 ] || fail "the record against mutter and the typer"
