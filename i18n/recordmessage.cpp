@@ -1,7 +1,12 @@
 #include "i18n/recordmessage.h"
 
+#include "i18n/languages.h"
+
 #include <QCoreApplication>
-#include <QTranslator>
+#include <QFileInfo>
+
+#include <map>
+#include <mutex>
 
 namespace ombrevast::i18n {
 
@@ -9,8 +14,30 @@ namespace {
 
 constexpr const char *context = "ombrevast::record::Message";
 
+// The record's catalogue in the language of a program's translation, whose
+// file names it: ombrevast-lab_ja.qm is in "ja". Loaded once a language.
+const QTranslator *recordTranslatorBeside(const QTranslator *program) {
+    if (!program)
+        return nullptr;
+    const QString name = QFileInfo(program->filePath()).completeBaseName();
+    const qsizetype underscore = name.lastIndexOf(u'_');
+    if (underscore < 0)
+        return nullptr;
+    const QString code = name.mid(underscore + 1);
+    static std::mutex lock;
+    static std::map<QString, std::unique_ptr<QTranslator>> loaded;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto found = loaded.find(code);
+    if (found == loaded.end())
+        found = loaded.emplace(code, recordTranslatorFor(code)).first;
+    return found->second.get();
+}
+
 // Where the sentences come from: a translator of its own, or the installed ones.
 struct Source {
+    Source(const QTranslator *program, bool installed)
+        : translator(installed ? nullptr : recordTranslatorBeside(program))
+        , installed(installed) {}
     const QTranslator *translator;
     bool installed;
 };
@@ -54,6 +81,10 @@ QString describe(const record::Message &message, Source from) {
 }
 
 } // namespace
+
+std::unique_ptr<QTranslator> recordTranslatorFor(const QString &code) {
+    return Translations(QStringLiteral("ombrevast-record")).translatorFor(code);
+}
 
 QString messageText(const record::Message &message) {
     return describe(message, {nullptr, true});

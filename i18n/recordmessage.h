@@ -3,8 +3,9 @@
 #include "record/message.h"
 
 #include <QString>
+#include <QTranslator>
 
-class QTranslator;
+#include <memory>
 
 namespace ombrevast::i18n {
 
@@ -13,9 +14,17 @@ namespace ombrevast::i18n {
 // a sentence of that language with the system's own text after it ("the
 // disk is full (No space left on device)"). English is the record's own.
 //
-// In the application's installed translation:
+// The record's messages have catalogues of their own, built into this
+// library as :/i18n/ombrevast-record_<code>.qm in the lab edition's
+// languages. A program installs the one of its language beside its own
+// translation: nullptr for English or a code with no catalogue.
+std::unique_ptr<QTranslator> recordTranslatorFor(const QString &code);
+
+// In the application's installed translations (the record's catalogue among them):
 QString messageText(const record::Message &message);
-// In the language of `translator` alone (nullptr: English).
+// In the language of `translator` (nullptr: English), a program's
+// translation loaded as :/i18n/<name>_<code>.qm: the record's catalogue of
+// that language.
 QString messageText(const record::Message &message, const QTranslator *translator);
 // Several, one line each, in the installed translation.
 QString messageLines(const std::vector<record::Message> &messages);

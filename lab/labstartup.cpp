@@ -123,12 +123,20 @@ std::optional<int> LabStartup::beforeApplication(int argc, char **argv) {
 // The command line in the experimenter's language: --language's when it
 // names one, else the system locale's.
 void LabStartup::readCommandLine(const QStringList &arguments) {
-    m_translator = translatorFor(chosenLanguage(requestedLanguage(arguments)));
-    if (m_translator)
-        QCoreApplication::installTranslator(m_translator.get());
+    const QString language = chosenLanguage(requestedLanguage(arguments));
+    m_translator = translatorFor(language);
+    m_recordTranslator = i18n::recordTranslatorFor(language);
+    installTranslators();
     m_line = parseCommandLine(arguments);
-    if (m_translator)
-        QCoreApplication::removeTranslator(m_translator.get());
+    for (const std::unique_ptr<QTranslator> *translator : {&m_translator, &m_recordTranslator})
+        if (*translator)
+            QCoreApplication::removeTranslator(translator->get());
+}
+
+void LabStartup::installTranslators() const {
+    for (const std::unique_ptr<QTranslator> *translator : {&m_translator, &m_recordTranslator})
+        if (*translator)
+            QCoreApplication::installTranslator(translator->get());
 }
 
 // The display is known once the X server can be asked; the window is
@@ -189,8 +197,7 @@ std::optional<int> LabStartup::chooseScreen() {
 }
 
 void LabStartup::afterApplication() {
-    if (m_translator)
-        QCoreApplication::installTranslator(m_translator.get());
+    installTranslators();
 }
 
 std::optional<int> LabStartup::beforeShow(ui::MainWindow &window,

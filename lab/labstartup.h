@@ -45,6 +45,8 @@ public:
 
 private:
     void readCommandLine(const QStringList &arguments);
+    // The experimenter's translation and the record's beside it.
+    void installTranslators() const;
     std::optional<int> readProfileFile();
     void findDisplay();
     std::optional<int> chooseScreen();
@@ -63,6 +65,8 @@ private:
 
     const record::Launch m_launch;
     std::unique_ptr<QTranslator> m_translator;
+    // The record's messages in the same language, installed beside it.
+    std::unique_ptr<QTranslator> m_recordTranslator;
     CommandLine m_line;
     // Outlives the window, which shows its texts.
     std::unique_ptr<ParticipantLanguage> m_participant;

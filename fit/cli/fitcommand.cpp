@@ -644,10 +644,13 @@ int runFitMain(int argc, char **argv) {
     // The messages are in the experimenter's language, chosen as the lab
     // edition's are, from the translations of the fit command.
     const i18n::Translations translations(QStringLiteral("ombrevast-fit"));
-    const std::unique_ptr<QTranslator> translator = translations.translatorFor(
-        translations.chosenLanguage(i18n::requestedLanguage(arguments.mid(1))));
-    if (translator)
-        QCoreApplication::installTranslator(translator.get());
+    const QString language = translations.chosenLanguage(i18n::requestedLanguage(arguments.mid(1)));
+    // The command's own translation and the record's messages' beside it.
+    const std::unique_ptr<QTranslator> translators[] = {translations.translatorFor(language),
+                                                        i18n::recordTranslatorFor(language)};
+    for (const std::unique_ptr<QTranslator> &translator : translators)
+        if (translator)
+            QCoreApplication::installTranslator(translator.get());
     try {
         CommandLine commandLine(translations.languageCodes());
         if (const std::optional<FitCommand> command = commandLine.parse(arguments))

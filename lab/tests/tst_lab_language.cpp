@@ -145,10 +145,16 @@ void LanguageTest::recordProblems() {
         QVERIFY2(japanese.endsWith(QStringLiteral(": ") + fault), qPrintable(fault));
         QCOMPARE(ombrevast::i18n::reasonText(message, nullptr), systemText(message.errnum));
     }
-    // The installed translation is the application's.
+    // The installed translations are the application's: the record's
+    // catalogue, installed beside the program's, has the messages.
     QCOMPARE(messageText(message), english);
     QCoreApplication::installTranslator(translator.get());
+    QCOMPARE(messageText(message), english);
+    const auto record = ombrevast::i18n::recordTranslatorFor(QStringLiteral("ja"));
+    QVERIFY(record);
+    QCoreApplication::installTranslator(record.get());
     QCOMPARE(messageText(message), japanese);
+    QCoreApplication::removeTranslator(record.get());
     QCoreApplication::removeTranslator(translator.get());
 }
 

@@ -244,6 +244,12 @@ void LabProcessTest::followsTheLocale_data() {
         << QStringLiteral(u"ombrevast-lab: --participantには半角の英字と数字だけが使えます"
                           u"（2文字目の「_」は使えません）。\n詳しくは「ombrevast-lab --help」を"
                           u"実行して下さい。\n");
+    // The record's faults come from the record's own catalogue, installed
+    // beside the program's.
+    QTest::newRow("a record fault in Japanese")
+        << Locale{}
+        << QStringList{"--language", "ja", "--participant", "01", "--output-dir", "/proc"} << 2
+        << QStringLiteral(u"ombrevast-lab: フォルダ /proc/sub-01 を作れません: ");
     QTest::newRow("an unknown option in Japanese")
         << Locale{} << QStringList{"--language", "ja", "--outputdir", "x"} << 2
         << QStringLiteral(u"ombrevast-lab: 不明なオプション「outputdir」です。\n");

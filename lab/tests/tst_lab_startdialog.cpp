@@ -39,14 +39,18 @@ private slots:
     void changedConditionsAreShownBeforeTheStart();
 
 private:
-    // The dialog's language, as the program installs it.
+    // The dialog's language, as the program installs it: its own
+    // translation and the record's messages' beside it.
     void speak(const QString &code) {
         cleanup();
         m_translator = ombrevast::lab::translatorFor(code);
-        if (m_translator)
-            QCoreApplication::installTranslator(m_translator.get());
+        m_recordTranslator = ombrevast::i18n::recordTranslatorFor(code);
+        for (QTranslator *translator : {m_translator.get(), m_recordTranslator.get()})
+            if (translator)
+                QCoreApplication::installTranslator(translator);
     }
     std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_recordTranslator;
 
     // Key events that carry each character as their text, as an input method
     // delivers characters beyond Latin-1.
@@ -66,9 +70,11 @@ private:
 };
 
 void StartDialogTest::cleanup() {
-    if (m_translator)
-        QCoreApplication::removeTranslator(m_translator.get());
-    m_translator.reset();
+    for (std::unique_ptr<QTranslator> *translator : {&m_translator, &m_recordTranslator}) {
+        if (*translator)
+            QCoreApplication::removeTranslator(translator->get());
+        translator->reset();
+    }
 }
 
 void StartDialogTest::speaksTheLanguage_data() {

@@ -61,13 +61,20 @@ void RecordMessagesTest::everyMessageIsTranslated_data() {
 void RecordMessagesTest::everyMessageIsTranslated() {
     QFETCH(QString, program);
     QFETCH(QString, language);
-    const auto translator = i18n::Translations(program).translatorFor(language);
+    // The record's own catalogue, in each language the program offers; the
+    // program's catalogue leaves the messages to it (one home for each).
+    const auto translator = i18n::recordTranslatorFor(language);
     QVERIFY(translator);
+    const auto own = i18n::Translations(program).translatorFor(language);
+    QVERIFY(own);
     for (const QString &source : catalogue()) {
-        const QString translated = translator->translate(context, source.toUtf8().constData());
+        const QByteArray utf8 = source.toUtf8();
+        const QString translated = translator->translate(context, utf8.constData());
         QVERIFY2(!translated.isEmpty(), qPrintable(QStringLiteral("no translation: ") + source));
         QVERIFY2(translated != source, qPrintable(QStringLiteral("left in English: ") + source));
         QCOMPARE(placeholders(translated), placeholders(source));
+        QVERIFY2(own->translate(context, utf8.constData()).isEmpty(),
+                 qPrintable(QStringLiteral("translated twice: ") + source));
     }
 }
 
