@@ -40,8 +40,8 @@ def set_scale(bus, scale):
         fail("mutter has no monitor")
     logical = []
     x = 0
-    for index, (spec, modes, _properties) in enumerate(monitors):
-        connector = spec[0]
+    for index, (identity, modes, _properties) in enumerate(monitors):
+        connector = identity[0]
         mode = current_mode(modes)
         if mode is None:
             fail(f"monitor {connector} has no current mode")
