@@ -38,34 +38,30 @@ monitor=1600x1200
 scale=1
 x11=--no-x11
 screencast=no
-while [ $# -gt 0 ]; do
+option() {
     case $1 in
     -s)
-        [ $# -ge 2 ] || usage
-        monitor=$2
-        shift 2
+        monitor=${2-}
+        taken=2
         ;;
     --scale)
-        [ $# -ge 2 ] || usage
-        scale=$2
-        shift 2
+        scale=${2-}
+        taken=2
         ;;
     --xwayland)
         x11=""
-        shift
+        taken=1
         ;;
     --screencast)
         screencast=yes
-        shift
+        taken=1
         ;;
-    --)
-        shift
-        break
-        ;;
-    -*) usage ;;
-    *) break ;;
     esac
-done
+}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/display.sh"
+read_options option "$@"
+shift "$consumed"
 [ $# -ge 1 ] || usage
 case $monitor in
 *[!0-9x]* | x* | *x | *x*x*) monitor_ok=no ;;
@@ -83,7 +79,6 @@ case $scale in
     exit 2
     ;;
 esac
-here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 for tool in mutter dbus-daemon dbus-send $python; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -99,10 +94,6 @@ chmod 700 "$work/runtime"
 bus_pid=""
 mutter_pid=""
 pipewire_pids=""
-stop() { # pid
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
 # The bus's services (the accessibility bus and its registry) do not end with
 # it; they are found by the mark (the programs of other sessions carry none).
 stop_marked() {
@@ -115,15 +106,13 @@ stop_marked() {
     done
 }
 cleanup() {
-    if [ -n "$mutter_pid" ]; then stop "$mutter_pid"; fi
-    for pid in $pipewire_pids; do stop "$pid"; done
-    if [ -n "$bus_pid" ]; then stop "$bus_pid"; fi
+    if [ -n "$mutter_pid" ]; then stop_process "$mutter_pid"; fi
+    for pid in $pipewire_pids; do stop_process "$pid"; done
+    if [ -n "$bus_pid" ]; then stop_process "$bus_pid"; fi
     stop_marked
     rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+stop_on_exit
 
 failed() { # message [status]
     echo "$me: $1" >&2
@@ -223,18 +212,17 @@ if [ -z "$x11" ]; then
     done
 fi
 
-status=0
-if [ -n "$x_display" ]; then
-    env DISPLAY="$x_display" XAUTHORITY="$x_authority" WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
-        MUTTER_PID="$mutter_pid" "$@" || status=$?
-else
-    env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
-        MUTTER_PID="$mutter_pid" "$@" || status=$?
-fi
-
-if ! kill -0 "$mutter_pid" 2>/dev/null; then
+in_session() {
+    if [ -n "$x_display" ]; then
+        env DISPLAY="$x_display" XAUTHORITY="$x_authority" WAYLAND_DISPLAY="$socket" \
+            XDG_RUNTIME_DIR="$work/runtime" MUTTER_PID="$mutter_pid" "$@"
+    else
+        env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
+            MUTTER_PID="$mutter_pid" "$@"
+    fi
+}
+server_died() { # message status
     mutter_pid=""
-    [ "$status" -ne 0 ] || status=1
-    failed "mutter died while '$1' ran (the command's status: $status)" "$status"
-fi
-exit "$status"
+    failed "$@"
+}
+run_on_server "$mutter_pid" mutter "$1" in_session "$@"

@@ -23,21 +23,18 @@ usage() {
 }
 
 screen=1600x1200x24
-while [ $# -gt 0 ]; do
+option() {
     case $1 in
     -s)
-        [ $# -ge 2 ] || usage
-        screen=$2
-        shift 2
+        screen=${2-}
+        taken=2
         ;;
-    --)
-        shift
-        break
-        ;;
-    -*) usage ;;
-    *) break ;;
     esac
-done
+}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/display.sh"
+read_options option "$@"
+shift "$consumed"
 [ $# -ge 1 ] || usage
 case $screen in
 [0-9]*x[0-9]*x[0-9]*) ;;
@@ -60,14 +57,9 @@ rm -rf "$work"
 
 xvfb_pid=""
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    if [ -n "$xvfb_pid" ]; then stop_process "$xvfb_pid"; fi
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+stop_on_exit
 
 server_failed() {
     echo "$me: $1; Xvfb said:" >&2
@@ -98,13 +90,11 @@ case $number in
 '' | *[!0-9]*) server_failed "Xvfb reported no display number ('$number')" ;;
 esac
 
-status=0
-DISPLAY=:$number XVFB_PID=$xvfb_pid "$@" 4>&- 5<&- 6>&- 7<&- || status=$?
-
-if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+server_died() { # message status
     xvfb_pid=""
-    message="Xvfb on display :$number died while '$1' ran (the command's status: $status)"
-    [ "$status" -ne 0 ] || status=1
-    server_failed "$message" "$status"
-fi
-exit "$status"
+    server_failed "$@"
+}
+on_display() {
+    DISPLAY=:$number XVFB_PID=$xvfb_pid "$@" 4>&- 5<&- 6>&- 7<&-
+}
+run_on_server "$xvfb_pid" "Xvfb on display :$number" "$1" on_display "$@"

@@ -1,0 +1,67 @@
+# The shape that tools/with-xvfb.sh and tools/with-mutter.sh share: the
+# options before the command, the traps that stop what they started, and the
+# check that their server outlived the command. Sourced, after `me` (the
+# script's name, for messages) and `usage` are defined:
+#   . "$here/lib/display.sh"
+# POSIX sh, for `set -eu` scripts.
+
+# read_options HANDLER ARGUMENT...: the options before COMMAND, each given
+# to HANDLER with the arguments from it on; HANDLER sets `taken` to how many
+# arguments the option took (0: not an option of the script's). Stops at
+# "--" or at the first argument that is no option, and sets `consumed` to
+# how many arguments the caller shifts off before COMMAND. A wrong option,
+# or one without its value, is usage.
+read_options() {
+    handler=$1
+    shift
+    consumed=0
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --)
+            consumed=$((consumed + 1))
+            return 0
+            ;;
+        -*)
+            taken=0
+            "$handler" "$@"
+            [ "$taken" -gt 0 ] && [ $# -ge "$taken" ] || usage
+            shift "$taken"
+            consumed=$((consumed + taken))
+            ;;
+        *) return 0 ;;
+        esac
+    done
+}
+
+# stop_process PID: ends it and waits for it, whether or not it still runs.
+stop_process() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# stop_on_exit: `cleanup` (the script's) runs however the script ends but
+# by SIGKILL, and a signal ends it with the shell's status for that signal.
+stop_on_exit() {
+    trap cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+
+# run_on_server PID WHAT NAME COMMAND...: runs COMMAND and exits with its
+# status; a server (PID, called WHAT in the message) that died while the
+# command (called NAME) ran fails it through `server_died` MESSAGE STATUS,
+# the script's own, which says what the server said.
+run_on_server() {
+    server=$1
+    what=$2
+    name=$3
+    shift 3
+    status=0
+    "$@" || status=$?
+    if ! kill -0 "$server" 2>/dev/null; then
+        message="$what died while '$name' ran (the command's status: $status)"
+        [ "$status" -ne 0 ] || status=1
+        server_died "$message" "$status"
+    fi
+    exit "$status"
+}
