@@ -27,6 +27,8 @@
 # From CMake:
 #   add_test(NAME x COMMAND sh ${PROJECT_SOURCE_DIR}/tools/with-mutter.sh -- <command>)
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/display.sh"
 
 me=with-mutter
 usage() {
@@ -34,16 +36,12 @@ usage() {
     exit 2
 }
 
-monitor=1600x1200
+size=1600x1200
 scale=1
 x11=--no-x11
 screencast=no
 option() {
     case $1 in
-    -s)
-        monitor=${2-}
-        taken=2
-        ;;
     --scale)
         scale=${2-}
         taken=2
@@ -58,18 +56,16 @@ option() {
         ;;
     esac
 }
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib/display.sh"
-read_options option "$@"
+read_options "$@"
 shift "$consumed"
 [ $# -ge 1 ] || usage
-case $monitor in
-*[!0-9x]* | x* | *x | *x*x*) monitor_ok=no ;;
-*x*) monitor_ok=yes ;;
-*) monitor_ok=no ;;
+case $size in
+*[!0-9x]* | x* | *x | *x*x*) size_ok=no ;;
+*x*) size_ok=yes ;;
+*) size_ok=no ;;
 esac
-if [ "$monitor_ok" = no ]; then
-    echo "$me: -s $monitor: expected WIDTHxHEIGHT, e.g. 1600x1200" >&2
+if [ "$size_ok" = no ]; then
+    echo "$me: -s $size: expected WIDTHxHEIGHT, e.g. 1600x1200" >&2
     exit 2
 fi
 case $scale in
@@ -174,7 +170,7 @@ fi
 # reads nor writes the user's.
 socket=wayland-ombrevast
 private_folders mutter --headless --wayland $x11 --wayland-display="$socket" \
-    --virtual-monitor "$monitor@60" >"$work/mutter.log" 2>&1 </dev/null &
+    --virtual-monitor "$size@60" >"$work/mutter.log" 2>&1 </dev/null &
 mutter_pid=$!
 
 # Ready once the socket is there and the remote-desktop service answers.

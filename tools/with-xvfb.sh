@@ -15,6 +15,8 @@
 # Every test and benchmark that needs a real X display uses this, from CMake:
 #   add_test(NAME x COMMAND sh ${PROJECT_SOURCE_DIR}/tools/with-xvfb.sh -- <command>)
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/display.sh"
 
 me=with-xvfb
 usage() {
@@ -22,24 +24,15 @@ usage() {
     exit 2
 }
 
-screen=1600x1200x24
-option() {
-    case $1 in
-    -s)
-        screen=${2-}
-        taken=2
-        ;;
-    esac
-}
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib/display.sh"
-read_options option "$@"
+size=1600x1200x24
+option() { :; } # none but -s
+read_options "$@"
 shift "$consumed"
 [ $# -ge 1 ] || usage
-case $screen in
+case $size in
 [0-9]*x[0-9]*x[0-9]*) ;;
 *)
-    echo "$me: -s $screen: expected WIDTHxHEIGHTxDEPTH, e.g. 1600x1200x24" >&2
+    echo "$me: -s $size: expected WIDTHxHEIGHTxDEPTH, e.g. 1600x1200x24" >&2
     exit 2
     ;;
 esac
@@ -68,7 +61,7 @@ server_failed() {
 }
 
 # Xvfb writes the display number to descriptor 3 once it accepts clients.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>&4 >&6 2>&6 </dev/null \
+Xvfb -displayfd 3 -nolisten tcp -screen 0 "$size" 3>&4 >&6 2>&6 </dev/null \
     4>&- 5<&- 6>&- 7<&- &
 xvfb_pid=$!
 tries=0

@@ -1,35 +1,41 @@
+# shellcheck shell=sh
 # The shape that tools/with-xvfb.sh and tools/with-mutter.sh share: the
 # options before the command, the traps that stop what they started, and the
-# check that their server outlived the command. Sourced, after `me` (the
-# script's name, for messages) and `usage` are defined:
+# check that their server outlived the command. Sourced first:
 #   . "$here/lib/display.sh"
-# POSIX sh, for `set -eu` scripts.
+# and the script defines what these call: `me` (its name, for messages),
+# `usage`, `option`, `cleanup` and `server_died`. POSIX sh, for `set -eu`
+# scripts.
 
-# read_options HANDLER ARGUMENT...: the options before COMMAND, each given
-# to HANDLER with the arguments from it on; HANDLER sets `taken` to how many
-# arguments the option took (0: not an option of the script's). Stops at
-# "--" or at the first argument that is no option, and sets `consumed` to
-# how many arguments the caller shifts off before COMMAND. A wrong option,
-# or one without its value, is usage.
+# read_options ARGUMENT...: the options before COMMAND. "-s SIZE" sets
+# `size` (the screen's or the monitor's; the script checks its form); every
+# other option goes to the script's `option` (which it must define), with the
+# arguments from it on, which sets `taken` to how many arguments the option
+# took (left 0: not an option of the script's). Stops at "--" or at the
+# first argument that is no option, and sets `consumed` to how many
+# arguments the caller shifts off before COMMAND. A wrong option, or one
+# without its value, is usage.
 read_options() {
-    handler=$1
-    shift
     consumed=0
     while [ $# -gt 0 ]; do
+        taken=0
         case $1 in
         --)
             consumed=$((consumed + 1))
             return 0
             ;;
+        -s)
+            size=${2-}
+            taken=2
+            ;;
         -*)
-            taken=0
-            "$handler" "$@"
-            [ "$taken" -gt 0 ] && [ $# -ge "$taken" ] || usage
-            shift "$taken"
-            consumed=$((consumed + taken))
+            option "$@"
             ;;
         *) return 0 ;;
         esac
+        if [ "$taken" -eq 0 ] || [ $# -lt "$taken" ]; then usage; fi
+        shift "$taken"
+        consumed=$((consumed + taken))
     done
 }
 
