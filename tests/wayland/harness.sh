@@ -10,14 +10,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 runner="$here/../../tools/with-mutter.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "harness: $*" >&2
-    exit 1
-}
+me=harness
+. "$here/../lib/checks.sh"
 
 # 1. What the command sees, and its status passed through.
-status=0
-DISPLAY=:77 sh "$runner" -s 1024x768 -- bash -c '
+expect_status 3 "$work/out" env DISPLAY=:77 sh "$runner" -s 1024x768 -- bash -c '
     set -eu
     [ -z "${DISPLAY:-}" ] || { echo "DISPLAY is set: $DISPLAY"; exit 9; }
     [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { echo "no socket $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"; exit 9; }
@@ -32,8 +29,7 @@ DISPLAY=:77 sh "$runner" -s 1024x768 -- bash -c '
     *) echo "the accessibility bus is not private: $address"; exit 9 ;;
     esac
     echo "$MUTTER_PID $XDG_RUNTIME_DIR $DBUS_SESSION_BUS_ADDRESS" >"$0"
-    exit 3' "$work/seen" >"$work/out" 2>&1 || status=$?
-[ "$status" -eq 3 ] || fail "the command's status 3 came back as $status: $(cat "$work/out")"
+    exit 3' "$work/seen"
 read -r mutter_pid runtime bus <"$work/seen"
 
 # 2. Nothing of it is left: mutter, its folder, its bus.
@@ -56,25 +52,19 @@ echo "no backend for this test" >&2
 exit 4
 EOF
 chmod +x "$work/bin/mutter"
-status=0
-PATH="$work/bin:$PATH" sh "$runner" -- true >"$work/out" 2>&1 || status=$?
-[ "$status" -eq 1 ] || fail "a mutter that exits gave status $status: $(cat "$work/out")"
+expect_status 1 "$work/out" env PATH="$work/bin:$PATH" sh "$runner" -- true
 grep -q 'mutter exited with status 4 before it was ready' "$work/out" ||
     fail "a mutter that exits is not reported: $(cat "$work/out")"
 grep -q 'no backend for this test' "$work/out" || fail "mutter's own words are not shown: $(cat "$work/out")"
 
 # 4. Wrong arguments, refused before anything starts.
 for arguments in "-s 1024" "-s 10x20x30" "--scale 3" "-s" "--bogus" ""; do
-    status=0
     # shellcheck disable=SC2086 # the words are the arguments
-    sh "$runner" $arguments >"$work/out" 2>&1 || status=$?
-    [ "$status" -eq 2 ] || fail "'$arguments' gave status $status: $(cat "$work/out")"
+    expect_status 2 "$work/out" sh "$runner" $arguments
 done
 
 # 5. A scale the monitor is too small for is refused with mutter's reason.
-status=0
-sh "$runner" -s 1024x768 --scale 2 -- true >"$work/out" 2>&1 || status=$?
-[ "$status" -eq 1 ] || fail "scale 2 on 1024x768 gave status $status"
+expect_status 1 "$work/out" sh "$runner" -s 1024x768 --scale 2 -- true
 grep -q 'takes only the scales 1, not 2' "$work/out" || fail "no reason for the refused scale: $(cat "$work/out")"
 
 echo "harness: the display, the status, the clean-up and the failures as they should be"
