@@ -110,7 +110,7 @@ cleanup() {
 }
 stop_on_exit
 
-failed() { # message [status]
+server_failed() { # message [status]
     echo "$me: $1" >&2
     for log in "$work/bus.log" "$work/pipewire.log" "$work/mutter.log"; do
         if [ -s "$log" ]; then
@@ -137,13 +137,7 @@ private_folders() {
 private_folders dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
     --print-address=1 >"$work/address" 2>"$work/bus.log" </dev/null &
 bus_pid=$!
-tries=0
-until [ -s "$work/address" ]; do
-    kill -0 "$bus_pid" 2>/dev/null || { bus_pid=""; failed "dbus-daemon exited before it was ready"; }
-    tries=$((tries + 1))
-    [ "$tries" -le 300 ] || failed "dbus-daemon did not become ready within 30 s"
-    sleep 0.1
-done
+await_server "$bus_pid" dbus-daemon 30 test -s "$work/address"
 read -r address <"$work/address"
 export DBUS_SESSION_BUS_ADDRESS="$address"
 
@@ -151,17 +145,11 @@ export DBUS_SESSION_BUS_ADDRESS="$address"
 if [ "$screencast" = yes ]; then
     for tool in pipewire wireplumber; do
         command -v "$tool" >/dev/null 2>&1 ||
-            failed "$tool not found (sh tools/install-deps.sh installs it)"
+            server_failed "$tool not found (sh tools/install-deps.sh installs it)"
     done
     (private_folders pipewire) >"$work/pipewire.log" 2>&1 </dev/null &
     pipewire_pids=$!
-    tries=0
-    until [ -S "$work/runtime/pipewire-0" ]; do
-        kill -0 "$pipewire_pids" 2>/dev/null || failed "pipewire exited before it was ready"
-        tries=$((tries + 1))
-        [ "$tries" -le 300 ] || failed "pipewire did not become ready within 30 s"
-        sleep 0.1
-    done
+    await_server "$pipewire_pids" pipewire 30 test -S "$work/runtime/pipewire-0"
     (private_folders wireplumber) >"$work/wireplumber.log" 2>&1 </dev/null &
     pipewire_pids="$pipewire_pids $!"
 fi
@@ -178,21 +166,14 @@ has_owner() { # name
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
 }
-tries=0
-until [ -S "$work/runtime/$socket" ] && has_owner org.gnome.Mutter.RemoteDesktop &&
-    has_owner org.gnome.Mutter.DisplayConfig; do
-    if ! kill -0 "$mutter_pid" 2>/dev/null; then
-        wait "$mutter_pid" && status=0 || status=$?
-        mutter_pid=""
-        failed "mutter exited with status $status before it was ready"
-    fi
-    tries=$((tries + 1))
-    [ "$tries" -le 300 ] || failed "mutter did not become ready within 30 s"
-    sleep 0.1
-done
+mutter_ready() {
+    [ -S "$work/runtime/$socket" ] && has_owner org.gnome.Mutter.RemoteDesktop &&
+        has_owner org.gnome.Mutter.DisplayConfig
+}
+await_server "$mutter_pid" mutter 30 mutter_ready
 if [ "$scale" != 1 ]; then
     $python "$here/mutter-display.py" scale "$scale" 2>"$work/scale.log" ||
-        failed "the monitor's scale could not be set to $scale: $(cat "$work/scale.log")"
+        server_failed "the monitor's scale could not be set to $scale: $(cat "$work/scale.log")"
 fi
 
 # mutter names the X display it will start Xwayland on when a client comes.
@@ -200,10 +181,10 @@ x_display=""
 x_authority=""
 if [ -z "$x11" ]; then
     x_display=$(sed -n 's/.*Using public X11 display \(:[0-9][0-9]*\),.*/\1/p' "$work/mutter.log")
-    [ -n "$x_display" ] || failed "mutter named no X11 display for Xwayland"
+    [ -n "$x_display" ] || server_failed "mutter named no X11 display for Xwayland"
     # and lets in the clients that show the cookie it wrote beside its socket.
     for cookie in "$work/runtime"/.mutter-Xwaylandauth.*; do
-        [ -f "$cookie" ] || failed "mutter wrote no Xwayland authority file"
+        [ -f "$cookie" ] || server_failed "mutter wrote no Xwayland authority file"
         x_authority=$cookie
     done
 fi
@@ -216,9 +197,5 @@ in_session() {
         env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
             MUTTER_PID="$mutter_pid" "$@"
     fi
-}
-server_died() { # message status
-    mutter_pid=""
-    failed "$@"
 }
 run_on_server "$mutter_pid" mutter "$1" in_session "$@"

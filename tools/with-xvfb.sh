@@ -64,29 +64,19 @@ server_failed() {
 Xvfb -displayfd 3 -nolisten tcp -screen 0 "$size" 3>&4 >&6 2>&6 </dev/null \
     4>&- 5<&- 6>&- 7<&- &
 xvfb_pid=$!
-tries=0
 number=""
 # read fails at the end of what is written so far, keeping what it got.
-until read -r part <&5; do
+number_read() {
+    status=0
+    read -r part <&5 || status=$?
     number=$number$part
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        wait "$xvfb_pid" && status=0 || status=$?
-        xvfb_pid=""
-        server_failed "Xvfb exited with status $status before it was ready"
-    fi
-    tries=$((tries + 1))
-    [ "$tries" -le 200 ] || server_failed "Xvfb did not become ready within 20 s"
-    sleep 0.1
-done
-number=$number$part
+    return "$status"
+}
+await_server "$xvfb_pid" Xvfb 20 number_read
 case $number in
 '' | *[!0-9]*) server_failed "Xvfb reported no display number ('$number')" ;;
 esac
 
-server_died() { # message status
-    xvfb_pid=""
-    server_failed "$@"
-}
 on_display() {
     DISPLAY=:$number XVFB_PID=$xvfb_pid "$@" 4>&- 5<&- 6>&- 7<&-
 }

@@ -4,7 +4,8 @@
 # check that their server outlived the command. Sourced first:
 #   . "$here/lib/display.sh"
 # and the script defines what these call: `me` (its name, for messages),
-# `usage`, `option`, `cleanup` and `server_died`. POSIX sh, for `set -eu`
+# `usage`, `option`, `cleanup` and `server_failed` MESSAGE [STATUS], which
+# says why with what the servers said and exits. POSIX sh, for `set -eu`
 # scripts.
 
 # read_options ARGUMENT...: the options before COMMAND. "-s SIZE" sets
@@ -53,10 +54,29 @@ stop_on_exit() {
     trap 'exit 143' TERM
 }
 
+# await_server PID WHAT SECONDS CHECK...: runs CHECK every 0.1 s until it
+# succeeds; fails when the server (PID, called WHAT in the messages) exits
+# first, with its status, or when SECONDS have passed.
+await_server() {
+    pid=$1
+    what=$2
+    seconds=$3
+    shift 3
+    tries=0
+    until "$@"; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid" && status=0 || status=$?
+            server_failed "$what exited with status $status before it was ready"
+        fi
+        tries=$((tries + 1))
+        [ "$tries" -le $((seconds * 10)) ] || server_failed "$what did not become ready within $seconds s"
+        sleep 0.1
+    done
+}
+
 # run_on_server PID WHAT NAME COMMAND...: runs COMMAND and exits with its
 # status; a server (PID, called WHAT in the message) that died while the
-# command (called NAME) ran fails it through `server_died` MESSAGE STATUS,
-# the script's own, which says what the server said.
+# command (called NAME) ran fails it.
 run_on_server() {
     server=$1
     what=$2
@@ -67,7 +87,7 @@ run_on_server() {
     if ! kill -0 "$server" 2>/dev/null; then
         message="$what died while '$name' ran (the command's status: $status)"
         [ "$status" -ne 0 ] || status=1
-        server_died "$message" "$status"
+        server_failed "$message" "$status"
     fi
     exit "$status"
 }
