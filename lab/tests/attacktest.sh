@@ -20,7 +20,6 @@
 # and said so.
 set -euo pipefail
 
-me=attacktest
 . "$(dirname "$0")/../../tests/lib/checks.sh"
 [ $# -ge 1 ] || fail "usage: attacktest.sh OMBREVAST_LAB [SEED]"
 lab=$1

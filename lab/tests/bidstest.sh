@@ -12,7 +12,6 @@
 # validator is installed by tools/install-bids-validator.sh.
 set -euo pipefail
 
-me=bidstest
 . "$(dirname "$0")/../../tests/lib/checks.sh"
 [ $# -eq 2 ] || fail "usage: bidstest.sh OMBREVAST_LAB BIDS_VALIDATOR"
 lab=$1

@@ -10,14 +10,12 @@ set -euo pipefail
 # The validator's warnings that docs/experimenter.md explains (records section).
 documented_warnings="NO_AUTHORS MISSING_SESSION"
 
-me=bidsvalidate
 . "$(dirname "$0")/../../tests/lib/checks.sh"
 [ $# -eq 2 ] || fail "usage: bidsvalidate.sh DATASET BIDS_VALIDATOR"
 study=$1
 validator=$2
 need_validator "$validator"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+temporary_work
 
 echo "bidsvalidate: $(node "$validator" --version) on it:"
 status=0

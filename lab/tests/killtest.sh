@@ -7,7 +7,6 @@
 # Prints the number of launches killed and of answered steps found.
 set -euo pipefail
 
-me=killtest
 . "$(dirname "$0")/../../tests/lib/checks.sh"
 [ $# -ge 1 ] || fail "usage: killtest.sh OMBREVAST_LAB [LAUNCHES] [SEED]"
 lab=$1

@@ -20,7 +20,6 @@ scale=1
 [ "$mode" = scaled ] && scale=2
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-me=presentedonsets
 . "$(dirname "$0")/../../tests/lib/checks.sh"
 need_tools xdotool
 mkdir -p "$work/home" "$work/runtime"

@@ -37,7 +37,6 @@ python=/usr/bin/python3
 work=$(mktemp -d)
 [ -z "${KEEP_WORK:-}" ] || echo "work: $work"
 trap 'kill "${pid:-}" 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-me=waylandonsets
 . "$(dirname "$0")/../../tests/lib/checks.sh"
 [ -n "${WAYLAND_DISPLAY:-}" ] || fail "no WAYLAND_DISPLAY: run under tools/with-mutter.sh"
 [ -z "$validator" ] || need_validator "$validator"

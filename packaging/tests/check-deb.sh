@@ -10,7 +10,6 @@
 # usage: check-deb.sh <cpack> <build folder> <packaging folder> <icon folder> <icon size>...
 set -eu
 
-me=check-deb
 . "$(dirname "$0")/../../tests/lib/checks.sh"
 [ $# -ge 5 ] || fail "usage: check-deb.sh <cpack> <build folder> <packaging folder> <icon folder> <icon size>..."
 cpack=$1

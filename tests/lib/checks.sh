@@ -1,10 +1,18 @@
 # shellcheck shell=sh
 # What the test scripts share: how a check fails, what a script needs before
 # it starts, and how a launch of a program is ended and its record found.
-# Sourced after `me` (the script's name, for messages) is set:
-#   me=bidstest
+# Sourced by the script:
 #   . "$(dirname "$0")/../../tests/lib/checks.sh"
 # POSIX sh, for scripts under `set -eu` (sh or bash).
+
+# The script's name, for its messages.
+me=$(basename "$0" .sh)
+
+# temporary_work: `work` names a fresh folder, removed when the script ends.
+temporary_work() {
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+}
 
 # fail MESSAGE...: says why on standard error, after the script's name, and
 # exits 1; a script that defines fail_details has it say more (its logs).

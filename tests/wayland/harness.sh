@@ -8,10 +8,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 runner="$here/../../tools/with-mutter.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-me=harness
 . "$here/../lib/checks.sh"
+temporary_work
 
 # 1. What the command sees, and its status passed through.
 expect_status 3 "$work/out" env DISPLAY=:77 sh "$runner" -s 1024x768 -- bash -c '

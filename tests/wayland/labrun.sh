@@ -13,7 +13,6 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-me=labrun
 . "$here/session.sh"
 scale=${3:-1}
 size=1600x1200

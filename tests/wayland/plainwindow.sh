@@ -20,7 +20,6 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-me=plainwindow
 . "$here/session.sh"
 on_mutter --xwayland --screencast -- "$@"
 

@@ -2,7 +2,7 @@
 # What the Wayland tests of the programs share (labrun.sh, plainwindow.sh):
 # running on a headless mutter of their own, the typer, and a work folder
 # that goes with the launched program at the end. Sourced after `here` (the
-# script's folder) and `me` (its name) are set; bash.
+# script's folder) is set; bash.
 . "$here/../lib/checks.sh"
 
 python=/usr/bin/python3
