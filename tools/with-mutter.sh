@@ -31,10 +31,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/display.sh"
 
 me=with-mutter
-usage() {
-    echo "usage: $me [-s WIDTHxHEIGHT] [--scale N] [--xwayland] [--screencast] [--] COMMAND [ARGUMENT...]" >&2
-    exit 2
-}
+synopsis="[-s WIDTHxHEIGHT] [--scale N] [--xwayland] [--screencast] [--] COMMAND [ARGUMENT...]"
 
 size=1600x1200
 scale=1

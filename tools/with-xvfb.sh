@@ -19,10 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/display.sh"
 
 me=with-xvfb
-usage() {
-    echo "usage: $me [-s WIDTHxHEIGHTxDEPTH] [--] COMMAND [ARGUMENT...]" >&2
-    exit 2
-}
+synopsis="[-s WIDTHxHEIGHTxDEPTH] [--] COMMAND [ARGUMENT...]"
 
 size=1600x1200x24
 option() { :; } # none but -s

@@ -5,11 +5,10 @@
 # reported as such rather than passed over.
 #   harness.sh
 set -euo pipefail
-
-here=$(cd "$(dirname "$0")" && pwd)
-runner="$here/../../tools/with-mutter.sh"
-. "$here/../lib/checks.sh"
+. "$(dirname "$0")/../lib/checks.sh"
 temporary_work
+
+runner="$(dirname "$0")/../../tools/with-mutter.sh"
 
 # 1. What the command sees, and its status passed through.
 expect_status 3 "$work/out" env DISPLAY=:77 sh "$runner" -s 1024x768 -- bash -c '

@@ -39,16 +39,11 @@ rows_in() {
 }
 
 start_lab() { # [VARIABLE=value...] -- ARGUMENT...
-    local variables=()
-    while [[ $1 != -- ]]; do
-        variables+=("$1")
-        shift
-    done
-    shift
+    split_at_dashes "$@"
     clean_env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
         WAYLAND_DISPLAY="$socket" DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" \
         DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-        "${variables[@]}" "$lab" "$@" >"$work/lab.log" 2>&1 &
+        "${before[@]}" "$lab" "${after[@]}" >"$work/lab.log" 2>&1 &
     app_pid=$!
 }
 

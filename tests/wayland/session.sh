@@ -8,18 +8,25 @@
 python=/usr/bin/python3
 typer="$here/../../tools/mutter-keys.py"
 
+# split_at_dashes WORD... -- WORD...: the arrays `before` and `after` hold
+# the words before the first "--" and after it.
+split_at_dashes() {
+    before=()
+    while [[ $1 != -- ]]; do
+        before+=("$1")
+        shift
+    done
+    shift
+    after=("$@")
+}
+
 # on_mutter OPTION... -- ARGUMENT...: unless the script runs on mutter
 # already, runs it again with its ARGUMENTs under tools/with-mutter.sh with
 # those OPTIONs.
 on_mutter() {
     [[ -z ${MUTTER_PID:-} ]] || return 0
-    local options=()
-    while [[ $1 != -- ]]; do
-        options+=("$1")
-        shift
-    done
-    shift
-    exec sh "$here/../../tools/with-mutter.sh" "${options[@]}" -- bash "$0" "$@"
+    split_at_dashes "$@"
+    exec sh "$here/../../tools/with-mutter.sh" "${before[@]}" -- bash "$0" "${after[@]}"
 }
 
 # start_session [SIGNAL]: on mutter, `socket` names its Wayland socket and

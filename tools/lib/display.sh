@@ -4,9 +4,15 @@
 # check that their server outlived the command. Sourced first:
 #   . "$here/lib/display.sh"
 # and the script defines what these call: `me` (its name, for messages),
-# `usage`, `option`, `cleanup` and `server_failed` MESSAGE [STATUS], which
-# says why with what the servers said and exits. POSIX sh, for `set -eu`
-# scripts.
+# `synopsis` (its arguments, for the usage line), `option`, `cleanup` and
+# `server_failed` MESSAGE [STATUS], which says why with what the servers
+# said and exits. POSIX sh, for `set -eu` scripts.
+
+# usage: the script's usage line on standard error, and status 2.
+usage() {
+    echo "usage: $me $synopsis" >&2
+    exit 2
+}
 
 # read_options ARGUMENT...: the options before COMMAND. "-s SIZE" sets
 # `size` (the screen's or the monitor's; the script checks its form); every

@@ -5,11 +5,10 @@
 # such rather than passed over.
 #   xvfbharness.sh
 set -euo pipefail
-
-here=$(cd "$(dirname "$0")" && pwd)
-runner="$here/../with-xvfb.sh"
-. "$here/../../tests/lib/checks.sh"
+. "$(dirname "$0")/../../tests/lib/checks.sh"
 temporary_work
+
+runner="$(dirname "$0")/../with-xvfb.sh"
 
 # 1. What the command sees, and its status passed through.
 expect_status 3 "$work/out" env DISPLAY=:77 sh "$runner" -s 800x600x24 -- bash -c '
