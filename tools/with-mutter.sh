@@ -30,7 +30,6 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/display.sh"
 
-me=with-mutter
 synopsis="[-s WIDTHxHEIGHT] [--scale N] [--xwayland] [--screencast] [--] COMMAND [ARGUMENT...]"
 
 size=1600x1200

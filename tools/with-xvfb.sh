@@ -18,7 +18,6 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/display.sh"
 
-me=with-xvfb
 synopsis="[-s WIDTHxHEIGHTxDEPTH] [--] COMMAND [ARGUMENT...]"
 
 size=1600x1200x24

@@ -76,3 +76,27 @@ expect_status() {
     "$@" >"$output" 2>&1 || status=$?
     [ "$status" -eq "$expected" ] || fail "'$*' gave status $status, not $expected: $(cat "$output")"
 }
+
+# expect_early_exit_reported RUNNER PROGRAM: RUNNER (tools/with-xvfb.sh or
+# tools/with-mutter.sh), with a PROGRAM of the test's own first on PATH that
+# says a line and exits 4 at once, fails with status 1, names that status
+# and shows the line. Needs `work` (temporary_work).
+expect_early_exit_reported() {
+    mkdir -p "$work/bin"
+    printf '#!/bin/sh\necho "no screens for this test" >&2\nexit 4\n' >"$work/bin/$2"
+    chmod +x "$work/bin/$2"
+    expect_status 1 "$work/out" env PATH="$work/bin:$PATH" sh "$1" -- true
+    grep -q "$2 exited with status 4 before it was ready" "$work/out" ||
+        fail "a $2 that exits is not reported: $(cat "$work/out")"
+    grep -q 'no screens for this test' "$work/out" || fail "$2's own words are not shown: $(cat "$work/out")"
+}
+
+# expect_environment RUNNER SIZE CHECKS: CHECKS (bash, under `set -eu`) run
+# as the command of RUNNER with a screen or monitor of SIZE, called with the
+# caller's DISPLAY :77; CHECKS exits 9 at a fault, and its status 3 must come
+# back through RUNNER. What CHECKS writes to "$0" is in "$work/seen".
+expect_environment() {
+    expect_status 3 "$work/out" env DISPLAY=:77 sh "$1" -s "$2" -- bash -c "set -eu
+$3
+exit 3" "$work/seen"
+}

@@ -11,8 +11,7 @@ temporary_work
 runner="$(dirname "$0")/../../tools/with-mutter.sh"
 
 # 1. What the command sees, and its status passed through.
-expect_status 3 "$work/out" env DISPLAY=:77 sh "$runner" -s 1024x768 -- bash -c '
-    set -eu
+expect_environment "$runner" 1024x768 '
     [ -z "${DISPLAY:-}" ] || { echo "DISPLAY is set: $DISPLAY"; exit 9; }
     [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { echo "no socket $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"; exit 9; }
     [ "$(stat -c %a "$XDG_RUNTIME_DIR")" = 700 ] || { echo "runtime folder not private"; exit 9; }
@@ -25,8 +24,7 @@ expect_status 3 "$work/out" env DISPLAY=:77 sh "$runner" -s 1024x768 -- bash -c 
     *"$XDG_RUNTIME_DIR"/* | *"$(dirname "$XDG_RUNTIME_DIR")"/*) ;;
     *) echo "the accessibility bus is not private: $address"; exit 9 ;;
     esac
-    echo "$MUTTER_PID $XDG_RUNTIME_DIR $DBUS_SESSION_BUS_ADDRESS" >"$0"
-    exit 3' "$work/seen"
+    echo "$MUTTER_PID $XDG_RUNTIME_DIR $DBUS_SESSION_BUS_ADDRESS" >"$0"'
 read -r mutter_pid runtime bus <"$work/seen"
 
 # 2. Nothing of it is left: mutter, its folder, its bus.
@@ -42,17 +40,7 @@ bus_socket=${bus_socket%%,*}
 [ ! -e "$bus_socket" ] || fail "its bus socket $bus_socket is still there"
 
 # 3. A mutter that exits at once is named with its own words.
-mkdir "$work/bin"
-cat >"$work/bin/mutter" <<'EOF'
-#!/bin/sh
-echo "no backend for this test" >&2
-exit 4
-EOF
-chmod +x "$work/bin/mutter"
-expect_status 1 "$work/out" env PATH="$work/bin:$PATH" sh "$runner" -- true
-grep -q 'mutter exited with status 4 before it was ready' "$work/out" ||
-    fail "a mutter that exits is not reported: $(cat "$work/out")"
-grep -q 'no backend for this test' "$work/out" || fail "mutter's own words are not shown: $(cat "$work/out")"
+expect_early_exit_reported "$runner" mutter
 
 # 4. Wrong arguments, refused before anything starts.
 for arguments in "-s 1024" "-s 10x20x30" "--scale 3" "-s" "--bogus" ""; do

@@ -3,10 +3,13 @@
 # options before the command, the traps that stop what they started, and the
 # check that their server outlived the command. Sourced first:
 #   . "$here/lib/display.sh"
-# and the script defines what these call: `me` (its name, for messages),
-# `synopsis` (its arguments, for the usage line), `option`, `cleanup` and
-# `server_failed` MESSAGE [STATUS], which says why with what the servers
-# said and exits. POSIX sh, for `set -eu` scripts.
+# and the script defines what these call: `synopsis` (its arguments, for
+# the usage line), `option`, `cleanup` and `server_failed` MESSAGE [STATUS],
+# which says why with what the servers said and exits. POSIX sh, for
+# `set -eu` scripts.
+
+# The script's name, for its messages.
+me=$(basename "$0" .sh)
 
 # usage: the script's usage line on standard error, and status 2.
 usage() {

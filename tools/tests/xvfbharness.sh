@@ -11,28 +11,16 @@ temporary_work
 runner="$(dirname "$0")/../with-xvfb.sh"
 
 # 1. What the command sees, and its status passed through.
-expect_status 3 "$work/out" env DISPLAY=:77 sh "$runner" -s 800x600x24 -- bash -c '
-    set -eu
+expect_environment "$runner" 800x600x24 '
     [ "$DISPLAY" != :77 ] || { echo "DISPLAY is the caller'\''s"; exit 9; }
     kill -0 "$XVFB_PID"
     xdpyinfo | grep -q "dimensions: *800x600 pixels" || { echo "not 800x600"; exit 9; }
-    echo "$XVFB_PID" >"$0"
-    exit 3' "$work/seen"
+    echo "$XVFB_PID" >"$0"'
 read -r xvfb_pid <"$work/seen"
 if kill -0 "$xvfb_pid" 2>/dev/null; then fail "Xvfb ($xvfb_pid) still runs"; fi
 
 # 2. A server that exits at once is named with its own words.
-mkdir "$work/bin"
-cat >"$work/bin/Xvfb" <<'SCRIPT'
-#!/bin/sh
-echo "no screens for this test" >&2
-exit 4
-SCRIPT
-chmod +x "$work/bin/Xvfb"
-expect_status 1 "$work/out" env PATH="$work/bin:$PATH" sh "$runner" -- true
-grep -q 'Xvfb exited with status 4 before it was ready' "$work/out" ||
-    fail "an Xvfb that exits is not reported: $(cat "$work/out")"
-grep -q 'no screens for this test' "$work/out" || fail "Xvfb's own words are not shown: $(cat "$work/out")"
+expect_early_exit_reported "$runner" Xvfb
 
 # 3. A server that dies while the command runs fails a command that passed.
 expect_status 1 "$work/out" \
@@ -43,7 +31,7 @@ grep -q "Xvfb on display :[0-9]* died while 'sh' ran (the command's status: 0)" 
 # 4. Wrong arguments, refused before anything starts.
 for arguments in "-s 1024x768" "-s" "--bogus" "" "--"; do
     # shellcheck disable=SC2086 # the words are the arguments
-    expect_status 2 "$work/out" env PATH="$work/bin:$PATH" sh "$runner" $arguments
+    expect_status 2 "$work/out" sh "$runner" $arguments
 done
 
 echo "xvfbharness: the display, the status, the clean-up and the failures as they should be"
