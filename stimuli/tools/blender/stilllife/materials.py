@@ -31,10 +31,12 @@ def flesh_material(image):
     bump = m.noise_bump(420.0, 4.0, 0.08, 0.0003)  # beads of juice
     # Juice wets the face in places: sharp small highlights there, a duller
     # torn surface between them.
-    wet = m.ranged(m.object_noise(260.0, 3.0).outputs["Fac"], -0.6, 1.8)
+    # A fresh cut is wet all over, wetter in places; the light scatters
+    # less far in the flesh than under the skin, so its pattern stays sharp.
+    wet = m.ranged(m.object_noise(260.0, 3.0).outputs["Fac"], 0.2, 2.0)
     wet = m.math("MINIMUM", m.math("MAXIMUM", wet, 0.0), 1.0)
-    m.translucent(tex.outputs["Color"], 0.0035, (1.0, 0.35, 0.25), **{
-        "Specular": 0.5, "Roughness": 0.3, "Clearcoat": wet, "Clearcoat Roughness": 0.04,
+    m.translucent(tex.outputs["Color"], 0.0012, (1.0, 0.35, 0.25), **{
+        "Specular": 0.5, "Roughness": 0.16, "Clearcoat": wet, "Clearcoat Roughness": 0.025,
         "Normal": bump.outputs["Normal"], "Clearcoat Normal": bump.outputs["Normal"]})
     return m.mat
 
