@@ -17,8 +17,10 @@ def skin_material():
     rough = m.math("MULTIPLY_ADD", worn, 0.35, rough)
     rough = m.math("MULTIPLY_ADD", m.math("SUBTRACT", 1.0, gloss), 0.2, rough)
     coat = m.math("MULTIPLY", m.math("SUBTRACT", 1.0, m.math("MULTIPLY", worn, 0.85)), gloss)
-    m.translucent(colour.outputs["Color"], 0.0035, (1.0, 0.22, 0.12), **{
-        "Specular": 0.35, "Roughness": rough, "Clearcoat": coat, "Clearcoat Roughness": 0.035,
+    # The light scatters only a little way under the skin: the rims do not
+    # glow like wax. The wax coat gives small sharp pictures of the window.
+    m.translucent(colour.outputs["Color"], 0.002, (1.0, 0.22, 0.12), **{
+        "Specular": 0.35, "Roughness": rough, "Clearcoat": coat, "Clearcoat Roughness": 0.02,
         "Normal": bump.outputs["Normal"]})
     return m.mat
 
