@@ -94,7 +94,10 @@ def dish_material():
     # The glaze flows unevenly: long low ripples that bend the reflections.
     # A glaze is glass: a sharp mirror over the white body, so the window
     # shows in it, bent by the flutes.
-    bump = m.noise_bump(18.0, 3.0, 0.05, 0.002)
+    # Over those, a faint finer waviness where it ran thinner and thicker.
+    ripples = m.math("MULTIPLY_ADD", m.object_noise(75.0, 2.0).outputs["Fac"], 0.35,
+                     m.object_noise(18.0, 3.0).outputs["Fac"])
+    bump = m.bump(ripples, 0.06, 0.002)
     glaze = m.node("ShaderNodeSeparateColor", Color=m.attribute("glaze").outputs["Color"])
     pool, thin = glaze.outputs["Red"], glaze.outputs["Green"]
     # Thick glaze is a touch greyer and cooler, thin glaze shows the warmer
@@ -108,9 +111,9 @@ def dish_material():
     cells.feature = "F1"
     pick = m.node("ShaderNodeSeparateColor", Color=cells.outputs["Color"]).outputs["Red"]
     chosen = m.node("ShaderNodeMapRange", Value=pick,
-                    **{"From Min": 0.965, "From Max": 0.97})
+                    **{"From Min": 0.95, "From Max": 0.955})
     dot = m.node("ShaderNodeMapRange", Value=cells.outputs["Distance"],
-                 **{"From Min": 0.16, "From Max": 0.08})
+                 **{"From Min": 0.2, "From Max": 0.1})
     speck = m.math("MULTIPLY", chosen.outputs["Result"], dot.outputs["Result"])
     base = m.node("ShaderNodeMixRGB", Fac=speck, Color1=body.outputs["Color"], Color2=(0.2, 0.15, 0.11))
     # Where it was handled the glaze is not quite clean: a faint dull smear.
