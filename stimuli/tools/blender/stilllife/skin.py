@@ -69,6 +69,36 @@ def skin_wear(berry, s, phi, noise, var):
     return np.clip(w, 0, 1)
 
 
+def crowd(berry, seed_s, seed_phi, spacing, noise, own):
+    """The seeds drawn together in some patches and apart in others, as the
+    flesh swelled unevenly under them: each moves up the slope of a smooth
+    field over the skin (in space, so it has no seam), by up to about a
+    spacing."""
+    o = own.uniform(0, 200, 3)
+    scale = own.uniform(5.0, 8.0) * MM
+
+    def field(s, phi):
+        p = berry.surface(np.clip(s, 0, 1), phi) / scale
+        return (noise(p[..., 0] + o[0], p[..., 2] + o[1]) +
+                noise(p[..., 1] + o[2], p[..., 2] * 0.8 + 50.5)) * 0.5
+
+    e = 2e-3
+    along = berry.surface(np.clip(seed_s + e, 0, 1), seed_phi) - berry.surface(np.clip(seed_s - e, 0, 1), seed_phi)
+    around = berry.surface(seed_s, seed_phi + e) - berry.surface(seed_s, seed_phi - e)
+    la = np.maximum(np.linalg.norm(along, axis=-1), 1e-9)
+    lr = np.maximum(np.linalg.norm(around, axis=-1), 1e-9)
+    # The slope per metre of skin, and the move along it.
+    ga = (field(seed_s + e, seed_phi) - field(seed_s - e, seed_phi)) / la
+    gr = (field(seed_s, seed_phi + e) - field(seed_s, seed_phi - e)) / lr
+    k = own.uniform(0.9, 1.4) * spacing * scale
+    move_a = np.clip(k * ga, -spacing, spacing)
+    move_r = np.clip(k * gr, -spacing, spacing)
+    # Back from metres of skin into the skin's own s and phi.
+    seed_s = np.clip(seed_s + move_a * 2 * e / la, 0.02, 0.97)
+    seed_phi = seed_phi + move_r * 2 * e / lr
+    return seed_s, seed_phi
+
+
 # What each berry's skin bears on, in its own frame, by name.
 BEARING = {}
 
@@ -95,6 +125,8 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     seed_phi = seed_phi + var.normal(0, 0.4, len(seeds)) * spacing / r_seed
     seed_s = np.clip(seed_s + var.normal(0, 0.3, len(seeds)) * spacing / berry.length, 0.02, 0.97)
     seed_size = seed_size * np.exp(var.normal(0, 0.4, len(seeds)))
+    seed_s, seed_phi = crowd(berry, seed_s, seed_phi, spacing, noise,
+                             np.random.default_rng([20170416, 263, int(name.split()[-1])]))
     fallen = var.random(len(seeds)) < var.uniform(0.04, 0.14) + \
         np.random.default_rng([20170416, 239, int(name.split()[-1])]).uniform(0.0, 0.22)
     seed_p, seed_n, seed_t = surface_frame(berry, seed_s, seed_phi)
