@@ -137,7 +137,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     poles = np.concatenate([berry.surface(np.array([0.0]), np.array([0.0])),
                             berry.surface(np.array([1.0]), np.array([0.0]))])
 
-    def pitted(seed_p, seed_size, sink=0.3):
+    def pitted(seed_p, seed_size, sink=0.3, pts=pts):
         """The skin with pits: every point sinks towards the seed nearest
         to it. Pits about as wide as a seed is long: the skin dips towards
         each seed and the rim around it catches the light."""
@@ -163,10 +163,19 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         BEARING[name] = np.concatenate([pitted(first_p, first_draft[2])[0], poles])
     # Ripe berries swell round their seeds: the pits deeper than the first
     # draft's, each seed down in its own.
-    pitted_pts, nearest, pit_w = pitted(seed_p, seed_size, var.uniform(0.45, 0.65))
-    verts = np.concatenate([pitted_pts, poles])
+    sink = var.uniform(0.45, 0.65)
     if half:
-        BEARING[name] = verts
+        verts = np.concatenate([pitted(seed_p, seed_size, sink)[0], poles])
+    # A ripe berry's sides are full, not drawn with a ruler from the tip to
+    # the shoulder: the skin swells out a little between them. The berries
+    # came to rest on the skin before it swelled (a few tenths of a
+    # millimetre), so where they lie stays as it was.
+    fullness = np.random.default_rng([20170416, 269, int(name.split()[-1])]).uniform(0.02, 0.04)
+    swell = fullness * berry.radius(S.ravel(), P.ravel()) * (4 * S.ravel() * (1 - S.ravel())) ** 1.5
+    seed_p = seed_p + seed_n * (fullness * berry.radius(seed_s, seed_phi) *
+                                (4 * seed_s * (1 - seed_s)) ** 1.5)[:, None]
+    pitted_pts, nearest, pit_w = pitted(seed_p, seed_size, sink, pts=pts + vn * swell[:, None])
+    full = np.concatenate([pitted_pts, poles])
     tip, cap = len(pts), len(pts) + 1
     faces = list(grid_faces(rows, cols, wrap=True))
     for c in range(cols):
@@ -186,12 +195,20 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         # Everything behind the knife's plane is flattened onto it: the cut
         # face, not quite flat, since the flesh gives under a knife.
         plane = cut_plane(berry)
-        on_back = verts[:, 1] < plane(verts[:, 0], verts[:, 2])
-        fx, fz = verts[on_back, 0] / MM, verts[on_back, 2] / MM
         o = var.uniform(0, 100)
-        give = (0.25 * (noise(fx / 9 + o, fz / 9) - 0.5) + 0.08 * (noise(fx / 2 + o, fz / 2) - 0.5)) * MM
-        verts[on_back, 1] = plane(verts[on_back, 0], verts[on_back, 2]) + give
-        cut_face = on_back
+
+        def flattened(verts):
+            on_back = verts[:, 1] < plane(verts[:, 0], verts[:, 2])
+            fx, fz = verts[on_back, 0] / MM, verts[on_back, 2] / MM
+            give = (0.25 * (noise(fx / 9 + o, fz / 9) - 0.5) +
+                    0.08 * (noise(fx / 2 + o, fz / 2) - 0.5)) * MM
+            verts[on_back, 1] = plane(verts[on_back, 0], verts[on_back, 2]) + give
+            return on_back
+
+        flattened(verts)
+        BEARING[name] = verts  # the half came to rest before it swelled
+        cut_face = flattened(full)
+    verts = full
     mesh = make_mesh(name, verts, faces)
     add_point_colour(mesh, "skin", colour)
     # How glossy this berry is: fresh and waxy, or dull from days in the
