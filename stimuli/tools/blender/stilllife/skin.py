@@ -125,6 +125,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     seed_phi = seed_phi + var.normal(0, 0.4, len(seeds)) * spacing / r_seed
     seed_s = np.clip(seed_s + var.normal(0, 0.3, len(seeds)) * spacing / berry.length, 0.02, 0.97)
     seed_size = seed_size * np.exp(var.normal(0, 0.4, len(seeds)))
+    scattered = (seed_s, seed_phi)
     seed_s, seed_phi = crowd(berry, seed_s, seed_phi, spacing, noise,
                              np.random.default_rng([20170416, 263, int(name.split()[-1])]))
     fallen = var.random(len(seeds)) < var.uniform(0.04, 0.14) + \
@@ -165,7 +166,9 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     # draft's, each seed down in its own.
     sink = var.uniform(0.45, 0.65)
     if half:
-        verts = np.concatenate([pitted(seed_p, seed_size, sink)[0], poles])
+        # A half came to rest on its skin before the seeds crowded.
+        before_crowd, _, _ = surface_frame(berry, *scattered)
+        verts = np.concatenate([pitted(before_crowd, seed_size, sink)[0], poles])
     # A ripe berry's sides are full, not drawn with a ruler from the tip to
     # the shoulder: the skin swells out a little between them. The berries
     # came to rest on the skin before it swelled (a few tenths of a
