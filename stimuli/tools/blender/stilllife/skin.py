@@ -83,7 +83,8 @@ def crowd(berry, seed_s, seed_phi, spacing, noise, own):
                 noise(p[..., 1] + o[2], p[..., 2] * 0.8 + 50.5)) * 0.5
 
     e = 2e-3
-    along = berry.surface(np.clip(seed_s + e, 0, 1), seed_phi) - berry.surface(np.clip(seed_s - e, 0, 1), seed_phi)
+    along = (berry.surface(np.clip(seed_s + e, 0, 1), seed_phi) -
+             berry.surface(np.clip(seed_s - e, 0, 1), seed_phi))
     around = berry.surface(seed_s, seed_phi + e) - berry.surface(seed_s, seed_phi - e)
     la = np.maximum(np.linalg.norm(along, axis=-1), 1e-9)
     lr = np.maximum(np.linalg.norm(around, axis=-1), 1e-9)
