@@ -48,8 +48,12 @@ constexpr std::array<const char *, static_cast<std::size_t>(Wording::Count)> wor
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot use the records folder %1"),
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot use the folder %1"),
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot create the folder %1"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot use %1"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot open %1"),
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot read %1"),
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot write %1"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot put in place the new copy of %1"),
     // %1: the library's reason.
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
                              "the sidecar's texts are not all UTF-8: %1"),

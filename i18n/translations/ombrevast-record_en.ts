@@ -367,5 +367,17 @@
         <source>no folder for a rescue file</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>cannot use %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot open %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot put in place the new copy of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

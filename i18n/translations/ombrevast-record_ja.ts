@@ -367,5 +367,17 @@
         <source>no folder for a rescue file</source>
         <translation>救出ファイルを置けるフォルダがありません</translation>
     </message>
+    <message>
+        <source>cannot use %1</source>
+        <translation>%1 を使えません</translation>
+    </message>
+    <message>
+        <source>cannot open %1</source>
+        <translation>%1 を開けません</translation>
+    </message>
+    <message>
+        <source>cannot put in place the new copy of %1</source>
+        <translation>%1 の新しい版を元の場所に置けません</translation>
+    </message>
 </context>
 </TS>
