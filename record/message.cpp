@@ -153,6 +153,29 @@ constexpr std::array<const char *, static_cast<std::size_t>(Wording::Count)> wor
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
                              "cannot use %1: it is a socket, not a folder"),
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "no folder for a rescue file"),
+    // %1: the option or field, as it is in every language.
+    OMBREVAST_RECORD_WORDING(
+        "ombrevast::record::Message",
+        "%1: empty; give a label of ASCII letters and digits (for example 01 or P7)"),
+    // %2: the label's length, %3: the most it may have.
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1: %2 characters; a label may have at most %3 (the record's file "
+                             "names would be too long)"),
+    // %2: the label up to the wrong character, %3: its position.
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1: \"%2...\" has a space at position %3; a label may hold only "
+                             "the ASCII letters A-Z, a-z and the digits 0-9"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1: \"%2...\" has a character outside ASCII at position %3; a "
+                             "label may hold only the ASCII letters A-Z, a-z and the digits 0-9"),
+    // %4: the character's code, 0x09 say.
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1: \"%2...\" has the control character %4 at position %3; a "
+                             "label may hold only the ASCII letters A-Z, a-z and the digits 0-9"),
+    // %4: the character.
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1: \"%2...\" has '%4' at position %3; a label may hold only the "
+                             "ASCII letters A-Z, a-z and the digits 0-9"),
 }};
 
 // The errno values that opening, reading, writing, locking, cutting and

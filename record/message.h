@@ -114,6 +114,13 @@ enum class Wording {
     DeviceNotFolder,
     SocketNotFolder,
     NoRescueFolder,
+    // A participant or session label that is not one.
+    LabelEmpty,
+    LabelTooLong,
+    LabelSpace,
+    LabelOutsideAscii,
+    LabelControl,
+    LabelCharacter,
     Count
 };
 

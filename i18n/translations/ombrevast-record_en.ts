@@ -379,5 +379,29 @@
         <source>cannot put in place the new copy of %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: empty; give a label of ASCII letters and digits (for example 01 or P7)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 characters; a label may have at most %3 (the record&apos;s file names would be too long)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has a space at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has a character outside ASCII at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has the control character %4 at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has &apos;%4&apos; at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

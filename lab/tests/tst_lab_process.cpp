@@ -241,9 +241,9 @@ void LabProcessTest::followsTheLocale_data() {
     QTest::newRow("a wrong label in Japanese")
         << Locale{{"LANG", "ja_JP.UTF-8"}}
         << QStringList{"--participant", "0_1", "--output-dir", "/nonexistent"} << 2
-        << QStringLiteral(u"ombrevast-lab: --participantには半角の英字と数字だけが使えます"
-                          u"（2文字目の「_」は使えません）。\n詳しくは「ombrevast-lab --help」を"
-                          u"実行して下さい。\n");
+        << QStringLiteral(u"ombrevast-lab: --participant: 「0...」の 2 文字目が「_」です。"
+                          u"ラベルに使えるのは ASCII の英字 A-Z、a-z と数字 0-9 だけです\n"
+                          u"詳しくは「ombrevast-lab --help」を実行して下さい。\n");
     // The record's faults come from the record's own catalogue, installed
     // beside the program's.
     QTest::newRow("a record fault in Japanese")
