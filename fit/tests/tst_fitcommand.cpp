@@ -795,7 +795,7 @@ void TestFitCommand::messagesInTheChosenLanguage_data() {
          {QStringLiteral("cannot write /nonexistent/t.tsv"),
           QStringLiteral("No such file or directory")},
          {QStringLiteral("/nonexistent/t.tsv を書き込めません"),
-          QStringLiteral("途中のフォルダがありません")},
+          QStringLiteral("それ自体か、そこへの途中のフォルダがありません")},
          {}},
         {"the help",
          {QStringLiteral("--help")},

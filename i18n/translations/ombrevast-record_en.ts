@@ -168,7 +168,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>a folder on the way is missing</source>
+        <source>it, or a folder on the way to it, is missing</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

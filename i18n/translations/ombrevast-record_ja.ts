@@ -168,8 +168,8 @@
         <translation>この操作は許可されていません</translation>
     </message>
     <message>
-        <source>a folder on the way is missing</source>
-        <translation>途中のフォルダがありません</translation>
+        <source>it, or a folder on the way to it, is missing</source>
+        <translation>それ自体か、そこへの途中のフォルダがありません</translation>
     </message>
     <message>
         <source>a part of the path is not a folder</source>
