@@ -4,6 +4,7 @@
 
 #include "colour/picturecolour.h"
 #include "colour/rgbhex.h"
+#include "i18n/recordmessage.h"
 #include "stimuli/levels.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,34 @@ QString farFromSrgbWarning(const colour::Display &display, const QString &remedy
         .arg(colours.deltaE00[2], 0, 'f', 1)
         .arg(colours.deltaE00[3], 0, 'f', 1)
         .arg(QString::fromStdString(display.source()), remedy);
+}
+
+QString profileWarning(const colour::ProfileWarning &warning) {
+    using Kind = colour::ProfileOrigin::Kind;
+    const QString name = QString::fromStdString(warning.origin.name);
+    const bool file = warning.origin.kind == Kind::File;
+    switch (warning.kind) {
+    case colour::ProfileWarning::Kind::None:
+        return {};
+    case colour::ProfileWarning::Kind::Damaged:
+        return (file ? QCoreApplication::translate("ombrevast::lab::DisplayColours",
+                                                   "the display profile file %1 is damaged (%2): "
+                                                   "the display is taken as sRGB")
+                     : QCoreApplication::translate(
+                           "ombrevast::lab::DisplayColours",
+                           "the display profile in the root window property %1 is damaged (%2): "
+                           "the display is taken as sRGB"))
+            .arg(name, QString::fromStdString(warning.fault));
+    case colour::ProfileWarning::Kind::Unreadable:
+        return (file ? QCoreApplication::translate("ombrevast::lab::DisplayColours",
+                                                   "the display profile file %1 cannot be read: %2")
+                     : QCoreApplication::translate(
+                           "ombrevast::lab::DisplayColours",
+                           "the display profile in the root window property %1 cannot be read: "
+                           "%2"))
+            .arg(name, i18n::systemReasonText(warning.errnum));
+    }
+    return {};
 }
 
 record::DisplayColourInfo displayColourInfo(const colour::Display &display, bool managed,
