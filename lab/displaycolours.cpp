@@ -29,6 +29,23 @@ std::string holderAt(qsizetype i) {
     return std::string(stimuli::kLevels[static_cast<std::size_t>(i - 1)].holder);
 }
 
+// Where the profile in use came from, in the experimenter's language.
+QString originText(const colour::ProfileOrigin &origin) {
+    const QString name = QString::fromStdString(origin.name);
+    switch (origin.kind) {
+    case colour::ProfileOrigin::Kind::RootWindowProperty:
+        return QCoreApplication::translate("ombrevast::lab::DisplayColours",
+                                           "the root window property %1")
+            .arg(name);
+    case colour::ProfileOrigin::Kind::File:
+        return QCoreApplication::translate("ombrevast::lab::DisplayColours", "the file %1")
+            .arg(name);
+    case colour::ProfileOrigin::Kind::Nowhere:
+        break;
+    }
+    return QString::fromLatin1(colour::kNoProfileSource);
+}
+
 } // namespace
 
 Surround surroundFor(const std::optional<QColor> &stated, const QColor &desktopFace,
@@ -54,7 +71,7 @@ QString farFromSrgbWarning(const colour::Display &display, const QString &remedy
         .arg(colours.deltaE00[1], 0, 'f', 1)
         .arg(colours.deltaE00[2], 0, 'f', 1)
         .arg(colours.deltaE00[3], 0, 'f', 1)
-        .arg(QString::fromStdString(display.source()), remedy);
+        .arg(originText(display.origin), remedy);
 }
 
 QString profileWarning(const colour::ProfileWarning &warning) {

@@ -232,8 +232,13 @@ echo "colourwindow: managed: every step within $largest of Pillow's transform; $
 cp "$(sidecar_of W1)" "$work/first.json"
 start_lab W1
 stop_lab
-grep -q 'ombrevast-lab: the display is far from sRGB' "$work/lab.log" ||
-    fail "no far-from-sRGB warning: $(cat "$work/lab.log")"
+grep -q 'ombrevast-lab: the display is far from sRGB.*profile: the root window property _ICC_PROFILE)' \
+    "$work/lab.log" || fail "no far-from-sRGB warning: $(cat "$work/lab.log")"
+# In Japanese, where the profile came from in Japanese too.
+start_lab W2 --language ja
+stop_lab
+grep -q 'ombrevast-lab: 表示装置の色が sRGB から大きく離れており.*プロファイル: ルートウィンドウのプロパティ _ICC_PROFILE）' \
+    "$work/lab.log" || fail "no Japanese far-from-sRGB warning: $(cat "$work/lab.log")"
 "$python" - "$work/first.json" "$(sidecar_of W1)" <<'PY' || fail "a later launch rewrote the sidecar"
 import json, sys
 first, later = (json.load(open(path)) for path in sys.argv[1:3])

@@ -140,6 +140,14 @@ asks for the labels.
         <source>the display profile in the root window property %1 cannot be read: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the root window property %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::LabSession</name>

@@ -147,6 +147,14 @@ colourconstancy_beh.tsv とその .json サイドカーがあります。--parti
         <source>the display profile in the root window property %1 cannot be read: %2</source>
         <translation>ルートウィンドウのプロパティ %1 にある表示装置のプロファイルを読めません: %2</translation>
     </message>
+    <message>
+        <source>the root window property %1</source>
+        <translation>ルートウィンドウのプロパティ %1</translation>
+    </message>
+    <message>
+        <source>the file %1</source>
+        <translation>ファイル %1</translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::LabSession</name>
