@@ -43,8 +43,8 @@ command -v xdotool >/dev/null || fail "xdotool is missing"
 launch() {
     rm -rf "$work/rec"
     QT_QPA_PLATFORM=xcb \
-        QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR=$1 LANGUAGE=en LC_ALL=C.UTF-8 \
-        "$lab" --participant F$1 --output-dir "$work/rec" >"$work/lab.log" 2>&1 &
+        QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_SCALE_FACTOR="$1" LANGUAGE=en LC_ALL=C.UTF-8 \
+        "$lab" --participant "F$1" --output-dir "$work/rec" >"$work/lab.log" 2>&1 &
     pid=$!
     timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^Ombrevast' >/dev/null ||
         fail "scale $1: no window"
