@@ -75,29 +75,18 @@ QString farFromSrgbWarning(const colour::Display &display, const QString &remedy
 }
 
 QString profileWarning(const colour::ProfileWarning &warning) {
-    using Kind = colour::ProfileOrigin::Kind;
-    const QString name = QString::fromStdString(warning.origin.name);
-    const bool file = warning.origin.kind == Kind::File;
     switch (warning.kind) {
     case colour::ProfileWarning::Kind::None:
         return {};
     case colour::ProfileWarning::Kind::Damaged:
-        return (file ? QCoreApplication::translate("ombrevast::lab::DisplayColours",
-                                                   "the display profile file %1 is damaged (%2): "
-                                                   "the display is taken as sRGB")
-                     : QCoreApplication::translate(
-                           "ombrevast::lab::DisplayColours",
-                           "the display profile in the root window property %1 is damaged (%2): "
-                           "the display is taken as sRGB"))
-            .arg(name, QString::fromStdString(warning.fault));
+        return QCoreApplication::translate(
+                   "ombrevast::lab::DisplayColours",
+                   "the display profile in %1 is damaged (%2): the display is taken as sRGB")
+            .arg(originText(warning.origin), QString::fromStdString(warning.fault));
     case colour::ProfileWarning::Kind::Unreadable:
-        return (file ? QCoreApplication::translate("ombrevast::lab::DisplayColours",
-                                                   "the display profile file %1 cannot be read: %2")
-                     : QCoreApplication::translate(
-                           "ombrevast::lab::DisplayColours",
-                           "the display profile in the root window property %1 cannot be read: "
-                           "%2"))
-            .arg(name, i18n::systemReasonText(warning.errnum));
+        return QCoreApplication::translate("ombrevast::lab::DisplayColours",
+                                           "the display profile in %1 cannot be read: %2")
+            .arg(originText(warning.origin), i18n::systemReasonText(warning.errnum));
     }
     return {};
 }

@@ -295,7 +295,7 @@ status=0
 "$lab" --participant U1 --output-dir "$work/records" --display-profile "$work/none.icc" \
     >"$work/lab.log" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "an unreadable profile: status $status"
-grep -q "ombrevast-lab: --display-profile: the display profile file $work/none.icc cannot be read: " \
+grep -q "ombrevast-lab: --display-profile: the display profile in the file $work/none.icc cannot be read: " \
     "$work/lab.log" ||
     fail "an unreadable profile: $(cat "$work/lab.log")"
 [ ! -e "$(sidecar_of U1)" ] || fail "an unreadable profile left a record"

@@ -126,11 +126,11 @@ void LabProcessTest::refusesBeforeAnyWindow_data() {
     QTest::newRow("display profile missing")
         << QStringList{"--participant",     "01",         "--output-dir", "%T/r",
                        "--display-profile", "%T/none.icc"}
-        << "--display-profile: the display profile file %T/none.icc cannot be read: " +
+        << "--display-profile: the display profile in the file %T/none.icc cannot be read: " +
                QString::fromLocal8Bit(std::strerror(ENOENT));
     QTest::newRow("display profile a folder")
         << QStringList{"--participant", "01", "--output-dir", "%T/r", "--display-profile", "%T"}
-        << "--display-profile: the display profile file %T cannot be read: " +
+        << "--display-profile: the display profile in the file %T cannot be read: " +
                QString::fromLocal8Bit(std::strerror(EISDIR));
     QTest::newRow("label too long for a file name")
         << QStringList{"--participant", QString(240, u'a'), "--output-dir", "%T/r"}
@@ -248,9 +248,10 @@ void LabProcessTest::followsTheLocale_data() {
     QTest::newRow("a display profile that cannot be read, in Japanese")
         << Locale{{"LANG", "ja_JP.UTF-8"}}
         << QStringList{"--participant", "01", "--display-profile", "/nonexistent.icc"} << 2
-        << QStringLiteral(u"ombrevast-lab: --display-profile: 表示装置のプロファイルのファイル "
-                          u"/nonexistent.icc を読めません: それ自体か、そこへの途中のフォルダが"
-                          u"ありません (");
+        << QStringLiteral(
+               u"ombrevast-lab: --display-profile: ファイル /nonexistent.icc にある"
+               u"表示装置のプロファイルを読めません: それ自体か、そこへの途中のフォルダが"
+               u"ありません (");
     // The record's faults come from the record's own catalogue, installed
     // beside the program's.
     QTest::newRow("a record fault in Japanese")

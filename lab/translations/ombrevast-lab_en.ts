@@ -125,27 +125,19 @@ asks for the labels.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the display profile file %1 is damaged (%2): the display is taken as sRGB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the display profile in the root window property %1 is damaged (%2): the display is taken as sRGB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the display profile file %1 cannot be read: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the display profile in the root window property %1 cannot be read: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the root window property %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>the file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the display profile in %1 is damaged (%2): the display is taken as sRGB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the display profile in %1 cannot be read: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
