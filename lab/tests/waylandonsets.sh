@@ -37,10 +37,9 @@ python=/usr/bin/python3
 work=$(mktemp -d)
 [ -z "${KEEP_WORK:-}" ] || echo "work: $work"
 trap 'kill "${pid:-}" 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../../tests/lib/checks.sh"
 [ -n "${WAYLAND_DISPLAY:-}" ] || fail "no WAYLAND_DISPLAY: run under tools/with-mutter.sh"
-[ -z "$validator" ] || [ -x "$validator" ] ||
-    fail "no BIDS validator at $validator: sh tools/install-bids-validator.sh installs it"
+[ -z "$validator" ] || need_validator "$validator"
 mkdir -p "$work/home"
 HOME="$work/home" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     "$lab" --participant W1 --output-dir "$work/rec" "${screen[@]}" >"$work/lab.log" 2>&1 &
@@ -54,13 +53,9 @@ pid=$!
 [ "$(cut -d' ' -f1 "$work/typed.txt" | tr '\n' ' ')" = "28 $(printf '21 %.0s' $(seq 13))" ] ||
     fail "the typer typed: $(cat "$work/typed.txt")"
 sleep 1
-kill "$pid"
-wait "$pid" || true
+stop_launch "$pid"
 pid=""
-tsv=$(find "$work/rec" -name '*_beh.tsv' | head -n1)
-[ -n "$tsv" ] || fail "no record: $(cat "$work/lab.log")"
-rows=$(($(wc -l <"$tsv") - 1))
-[ "$rows" -eq 13 ] || fail "$rows rows, expected 13: $(cat "$work/lab.log")"
+tsv=$(one_record "$work/rec" 13 "$work/lab.log")
 grep -q "does not say its times come from the display" "$work/lab.log" ||
     fail "no warning that mutter's times are not the display's: $(cat "$work/lab.log")" \
         "$(grep -o '"PaintedBecause": "[^"]*"' "${tsv%.tsv}.json" || true)"
