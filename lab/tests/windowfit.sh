@@ -9,9 +9,11 @@
 # the accessibility bus is started on and ends with, in a throwaway home and
 # runtime folder, so that the bus's sockets go there too.
 set -eu -o pipefail
+. "$(dirname "$0")/../../tests/lib/checks.sh"
 if [ -z "${OMBREVAST_WINDOWFIT_WORK:-}" ]; then
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
+    need_tools dbus-run-session xdotool
+    need_x_display
+    temporary_work
     mkdir -p "$work/home" "$work/runtime"
     chmod 700 "$work/runtime"
     status=0
@@ -24,20 +26,11 @@ reader=$2
 python=/usr/bin/python3
 work=$OMBREVAST_WINDOWFIT_WORK
 pid=""
-cleanup() {
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
+trap '[ -z "$pid" ] || stop_launch "$pid"' EXIT
+fail_details() {
+    [ ! -s "$work/lab.log" ] || sed 's/^/    lab: /' "$work/lab.log"
+    [ ! -s "$work/tree" ] || sed 's/^/    window: /' "$work/tree"
 }
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/lab.log" ] && sed 's/^/    lab: /' "$work/lab.log" >&2
-    [ -s "$work/tree" ] && sed 's/^/    window: /' "$work/tree" >&2
-    exit 1
-}
-command -v xdotool >/dev/null || fail "xdotool is missing"
 
 # launch SCALE: the lab edition at that scale, its window's accessible tree in $work/tree.
 launch() {
@@ -50,8 +43,7 @@ launch() {
         fail "scale $1: no window"
     "$python" "$reader" --timeout 20 --pid "$pid" '^Ombrevast' >"$work/tree" 2>"$work/reader.log" ||
         fail "scale $1: could not read the window: $(cat "$work/reader.log")"
-    kill "$pid"
-    wait "$pid" || true
+    stop_launch "$pid"
     pid=""
 }
 
