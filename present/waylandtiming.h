@@ -74,8 +74,8 @@ struct WaylandOnset {
     // The display's refresh count: the compositor's retrace counter where it
     // says the picture was locked to the display's retrace (VSYNC); else
     // counted from the previous picture's in whole refreshes of its
-    // `refresh` (headless mutter counts the frames it drew in `seq`, not the
-    // display's refreshes). Empty when neither can be known.
+    // `refresh` (headless mutter's `seq` counts the surface's own presented
+    // commits, 1, 2, 3..., not refreshes). Empty when neither can be known.
     std::optional<std::uint64_t> frame;
     // The refreshes that went by after the first one to begin after the
     // commit, before the one that showed the picture: on the display's grid
