@@ -179,7 +179,10 @@ constexpr std::string_view timingDescription =
     "(times from the display itself rather than a software timer). ScreenName: the screen the "
     "window opened on, as the window system names it (--screen chooses it); FullScreen: the "
     "window filled it (--fullscreen), its layout unchanged in the middle and the rest in the "
-    "surround colour.";
+    "surround colour. CompletionModes (present): how many presentations of a check at the "
+    "launch, into a small window of its own, the X server completed in each mode of its "
+    "PresentCompleteNotify (copy, flip: the picture's pixmap itself scanned out, skip, "
+    "suboptimal copy, failed).";
 
 Json presentationOf(const PresentationInfo &presentation, const SidecarInfo &info) {
     Json out = Json::object();
@@ -207,6 +210,8 @@ Json timingOf(const PresentationInfo &presentation) {
     if (!presentation.screenName.empty())
         out["ScreenName"] = presentation.screenName;
     out["FullScreen"] = presentation.fullScreen;
+    if (!presentation.completionModes.empty())
+        out["CompletionModes"] = presentation.completionModes;
     if (const auto &wayland = presentation.wayland) {
         out["WaylandCompositor"] = wayland->compositor;
         out["PresentationClock"] = wayland->clock;
