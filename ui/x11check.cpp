@@ -28,9 +28,14 @@ X11PresentCheck checkX11Presentation(int changes, std::chrono::milliseconds wait
     present::PresentNotifier notifier(std::move(presenter));
 
     QWidget window(nullptr, Qt::FramelessWindowHint);
-    window.setWindowTitle(QStringLiteral("Ombrevast timing check"));
+    // Not the program's own caption, which scripts look for among its windows.
+    window.setWindowTitle(QStringLiteral("Timing check"));
     window.setFixedSize(64, 64);
     window.setAttribute(Qt::WA_NativeWindow);
+    // Scaled, the pictures are painted, and the server's copies would not
+    // be the size shown: nothing to check.
+    if (window.devicePixelRatio() != 1.0)
+        return check;
     window.show();
     QElapsedTimer elapsed;
     elapsed.start();

@@ -18,8 +18,8 @@ struct X11PresentCheck {
 
 // Presents `changes` pictures in turn into a window of 64 x 64 pixels, each
 // once the one before completed, then closes it; it waits at most `wait` in
-// all. Only on Qt's xcb platform with the Present extension; elsewhere ran is
-// false.
+// all. Only on Qt's xcb platform with the Present extension, at a scale
+// factor of 1; elsewhere ran is false.
 X11PresentCheck checkX11Presentation(int changes, std::chrono::milliseconds wait);
 
 } // namespace ombrevast::ui
