@@ -7,7 +7,8 @@
 namespace ombrevast::ui {
 
 // What the X server's Present extension did with a few pictures presented
-// into a small window of the program's own at the launch: how many it
+// into a small window of the program's own at the launch (override-redirect,
+// in the screen's top left corner, never focused): how many it
 // completed in each mode of its PresentCompleteNotify ("copy", "flip",
 // "skip", "suboptimal copy"; "failed" for a refusal).
 struct X11PresentCheck {
