@@ -91,7 +91,18 @@ for i in timed:
 if low > high:
     message = ("no one launch time puts every key between the typer's readings "
                f"(short by {(low - high) / 1e6:.3f} ms)")
-    if not skips and (cycles is None or longest < 1.5 * refresh):
+    # mutter stamps a key when it gets to it: one that came while mutter
+    # drew a frame for three refreshes or more can be stamped late.
+    busy = []
+    if cycles is not None:
+        for code, before, after in typed:
+            j = bisect.bisect_left(cycles, before)
+            if 0 < j < len(cycles) and cycles[j] - cycles[j - 1] >= 3 * refresh:
+                busy.append(cycles[j] - cycles[j - 1])
+    if busy:
+        skips.append(f"{len(busy)} keys came while mutter drew a frame for up to "
+                     f"{max(busy) / 1e6:.1f} ms")
+    if not skips:
         sys.exit("FAIL: " + message)
     print("SKIP: " + "; ".join(skips + [message]))
     sys.exit(77)
@@ -122,9 +133,10 @@ if cycles is not None:
                  "presented")
     # Where mutter kept its refresh between two onsets (every cycle 0.5 to
     # 1.5 refreshes after the one before), the frames between are the cycles
-    # it took. Where it drew a frame for longer (it missed refreshes, and
-    # caught up after with short cycles) its cycles are no refreshes: such a
-    # span is counted, and a run with more of them than kept spans starved.
+    # it took. Where it drew a frame for longer (drawing a changed picture in
+    # software can take it several refreshes, and it catches up after with
+    # short cycles) its cycles are no refreshes: there the frames between are
+    # the whole refreshes between the two cycles' stamps.
     kept = missed = 0
     for a, b in zip(timed, timed[1:]):
         frames = int(rows[b]["frame"]) - int(rows[a]["frame"])
@@ -135,13 +147,15 @@ if cycles is not None:
                          f"{seen} cycles between at its refresh")
             kept += 1
         else:
+            span = (cycles[off[b][1]] - cycles[off[a][1]]) / refresh
+            if frames != round(span):
+                sys.exit(f"FAIL: rows {a + 1} and {b + 1}: {frames} frames apart, mutter's "
+                         f"cycles {span:.2f} refreshes apart")
             missed += 1
-    if missed > kept:
-        skips.append(f"mutter missed refreshes between {missed} of {kept + missed} pairs of "
-                     f"onsets, one frame drawn for {longest / 1e6:.1f} ms")
     summary.append(f"onsets within {worst / 1e6:.3f} ms of mutter's cycles; frames = cycles in "
-                   f"{kept} spans where mutter kept its refresh, {missed} where it missed "
-                   f"refreshes (its longest frame {longest / 1e6:.1f} ms)")
+                   f"{kept} spans where mutter kept its refresh, = refreshes between the "
+                   f"cycles in {missed} where it missed some (its longest frame "
+                   f"{longest / 1e6:.1f} ms)")
     presented = {i: cycles[off[i][1]] for i in timed}
 else:
     # No observer (a full-screen window hides its window, and mutter draws

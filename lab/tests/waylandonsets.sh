@@ -24,7 +24,10 @@
 #   brackets, below).
 # - Between consecutive onsets where mutter kept its refresh throughout
 #   (each cycle 0.5 to 1.5 refreshes after the one before), the frame counts
-#   are as many as the cycles the observer saw.
+#   are as many as the cycles the observer saw; where it missed refreshes
+#   (here, even on an idle machine, drawing each new picture in software
+#   takes it 190 to 250 ms), as many as the whole refreshes between the two
+#   cycles' stamps.
 # - late_frames is no more than the whole refreshes from the key (which comes
 #   before the commit) to the onset, and, the program answering a key within
 #   a refresh, no fewer than those less one.
@@ -34,10 +37,10 @@
 #   for one and the same launch time, to the key time's millisecond; and
 #   each response time is shorter than the time from the key before it.
 # - The run skips (exit 77), saying why, only where the machine visibly
-#   starved mutter: a picture presented only after its answer, mutter
-#   missing refreshes (a frame drawn for longer than 1.5 refreshes) between
-#   more pairs of onsets than it kept them, or a key outside its brackets
-#   while mutter missed refreshes.
+#   starved mutter: a picture presented only after its answer or not within
+#   half a second of it (while mutter was seen to stop that long), or a key
+#   outside its brackets that came while mutter drew one frame for three
+#   refreshes or more.
 # - With a validator, the dataset passes it without errors.
 # - With "fullscreen", the lab edition runs with --fullscreen --screen on
 #   mutter's monitor, and the sidecar names the screen and says so. Its
