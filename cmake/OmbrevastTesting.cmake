@@ -41,3 +41,35 @@ function(ombrevast_add_test name)
     endif()
     set_tests_properties(${name} PROPERTIES LABELS "${labels}")
 endfunction()
+
+# ombrevast_add_script_test(<name> SCRIPT <file> [ARGS <arguments...>]
+#                           [XVFB <width>x<height>x<depth> | MUTTER <width>x<height>]
+#                           [LABELS <labels...>] [TIMEOUT <s>] [SKIP_RETURN_CODE <n>])
+#
+# A test that runs a bash script: under an X server of its own of that size
+# (XVFB: tools/with-xvfb.sh, labelled realwindow) or on a headless mutter of
+# its own with a monitor of that size (MUTTER: tools/with-mutter.sh,
+# labelled wayland). The time limit is 300 s unless TIMEOUT says otherwise;
+# SKIP_RETURN_CODE is the status by which the script says it skipped.
+function(ombrevast_add_script_test name)
+    cmake_parse_arguments(ARG "" "SCRIPT;XVFB;MUTTER;TIMEOUT;SKIP_RETURN_CODE" "ARGS;LABELS"
+        ${ARGN})
+    set(command bash ${ARG_SCRIPT} ${ARG_ARGS})
+    set(labels ${ARG_LABELS})
+    if(ARG_XVFB)
+        set(command sh ${PROJECT_SOURCE_DIR}/tools/with-xvfb.sh -s ${ARG_XVFB} -- ${command})
+        list(APPEND labels realwindow)
+    elseif(ARG_MUTTER)
+        set(command sh ${PROJECT_SOURCE_DIR}/tools/with-mutter.sh -s ${ARG_MUTTER} -- ${command})
+        list(APPEND labels wayland)
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_test(NAME ${name} COMMAND ${command})
+    list(REMOVE_DUPLICATES labels)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${labels}")
+    if(DEFINED ARG_SKIP_RETURN_CODE)
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${ARG_SKIP_RETURN_CODE})
+    endif()
+endfunction()

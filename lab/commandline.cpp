@@ -4,6 +4,7 @@
 #include "lab/startdialog.h"
 
 #include "colour/rgbhex.h"
+#include "i18n/commandline.h"
 #include "i18n/languages.h"
 #include "record/labels.h"
 
@@ -54,7 +55,7 @@ CommandLine failure(const QString &text) {
 }
 
 // The program's options, and what a parse of them asks for: the shape of
-// the fit command's (fit/cli/fitcommand.cpp), each option a member and each
+// the fit command's (i18n/commandline.h), each option a member and each
 // step of the reading a function that throws Refusal at the first fault.
 class Parser {
 public:
@@ -148,15 +149,11 @@ Parser::Parser() {
         "\n"
         "  ombrevast-lab fit ...   fits the psychometric function to records (see\n"
         "                          ombrevast-lab-fit(1))"));
-    for (const QCommandLineOption *option : m_options)
-        m_parser.addOption(*option);
+    i18n::addOptions(m_parser, m_options);
 }
 
 QStringList Parser::optionNames() const {
-    QStringList names;
-    for (const QCommandLineOption *option : m_options)
-        names += option->names();
-    return names;
+    return i18n::optionNames(m_options);
 }
 
 CommandLine Parser::parse(const QStringList &arguments) {
@@ -205,11 +202,11 @@ void Parser::refuseRepeatsAndLanguages() const {
         if (!option->valueName().isEmpty() && m_parser.values(*option).size() > 1)
             throw Refusal{
                 CommandLine::tr("--%1 is given more than once").arg(option->names().front())};
-    for (const QCommandLineOption *option : {&m_language, &m_participantLanguage})
-        if (m_parser.isSet(*option) && !languageCodes().contains(m_parser.value(*option)))
-            throw Refusal{
-                CommandLine::tr("--%1: '%2' is not a language of this program; give one of %3")
-                    .arg(option->names().front(), m_parser.value(*option), m_codes)};
+    if (const QCommandLineOption *option = i18n::firstUnknownLanguage(
+            m_parser, {&m_language, &m_participantLanguage}, languageCodes()))
+        throw Refusal{
+            CommandLine::tr("--%1: '%2' is not a language of this program; give one of %3")
+                .arg(option->names().front(), m_parser.value(*option), m_codes)};
 }
 
 // Who is recorded and where: the labels checked, the folder made absolute.
@@ -225,8 +222,7 @@ LabOptions Parser::labOptions() const {
     for (const auto &[option, label] :
          {std::pair{&m_participant, options.participant}, std::pair{&m_session, options.session}})
         if (m_parser.isSet(*option))
-            if (const QString problem =
-                    labelProblem(QStringLiteral("--") + option->names().front(), label);
+            if (const QString problem = labelProblem(i18n::dashed(*option), label);
                 !problem.isEmpty())
                 throw Refusal{problem};
     if (options.folder.isEmpty())

@@ -1,5 +1,7 @@
 #include "lab/unwritten.h"
 
+#include "lab/commandline.h"
+
 #include "i18n/recordmessage.h"
 
 #include <QCoreApplication>
@@ -36,7 +38,7 @@ int reportUnwritten(const record::RecordClosing &closing, const std::string &rec
                                        "rescue file. They follow on standard error as rows of "
                                        "the record: copy them into it."))
                       .arg(count, record, problem);
-    std::fputs(QStringLiteral("ombrevast-lab: %1\n").arg(text).toLocal8Bit().constData(), stderr);
+    std::fputs(diagnosticLine(text).toLocal8Bit().constData(), stderr);
     if (!rescued)
         for (const std::string &row : closing.unwritten)
             std::fputs(row.c_str(), stderr);

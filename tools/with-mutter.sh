@@ -27,53 +27,41 @@
 # From CMake:
 #   add_test(NAME x COMMAND sh ${PROJECT_SOURCE_DIR}/tools/with-mutter.sh -- <command>)
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/display.sh"
 
-me=with-mutter
-usage() {
-    echo "usage: $me [-s WIDTHxHEIGHT] [--scale N] [--xwayland] [--screencast] [--] COMMAND [ARGUMENT...]" >&2
-    exit 2
-}
+synopsis="[-s WIDTHxHEIGHT] [--scale N] [--xwayland] [--screencast] [--] COMMAND [ARGUMENT...]"
 
-monitor=1600x1200
+size=1600x1200
 scale=1
 x11=--no-x11
 screencast=no
-while [ $# -gt 0 ]; do
+option() {
     case $1 in
-    -s)
-        [ $# -ge 2 ] || usage
-        monitor=$2
-        shift 2
-        ;;
     --scale)
-        [ $# -ge 2 ] || usage
-        scale=$2
-        shift 2
+        scale=${2-}
+        taken=2
         ;;
     --xwayland)
         x11=""
-        shift
+        taken=1
         ;;
     --screencast)
         screencast=yes
-        shift
+        taken=1
         ;;
-    --)
-        shift
-        break
-        ;;
-    -*) usage ;;
-    *) break ;;
     esac
-done
+}
+read_options "$@"
+shift "$consumed"
 [ $# -ge 1 ] || usage
-case $monitor in
-*[!0-9x]* | x* | *x | *x*x*) monitor_ok=no ;;
-*x*) monitor_ok=yes ;;
-*) monitor_ok=no ;;
+case $size in
+*[!0-9x]* | x* | *x | *x*x*) size_ok=no ;;
+*x*) size_ok=yes ;;
+*) size_ok=no ;;
 esac
-if [ "$monitor_ok" = no ]; then
-    echo "$me: -s $monitor: expected WIDTHxHEIGHT, e.g. 1600x1200" >&2
+if [ "$size_ok" = no ]; then
+    echo "$me: -s $size: expected WIDTHxHEIGHT, e.g. 1600x1200" >&2
     exit 2
 fi
 case $scale in
@@ -83,7 +71,6 @@ case $scale in
     exit 2
     ;;
 esac
-here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 for tool in mutter dbus-daemon dbus-send $python; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -99,10 +86,6 @@ chmod 700 "$work/runtime"
 bus_pid=""
 mutter_pid=""
 pipewire_pids=""
-stop() { # pid
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
 # The bus's services (the accessibility bus and its registry) do not end with
 # it; they are found by the mark (the programs of other sessions carry none).
 stop_marked() {
@@ -115,17 +98,15 @@ stop_marked() {
     done
 }
 cleanup() {
-    if [ -n "$mutter_pid" ]; then stop "$mutter_pid"; fi
-    for pid in $pipewire_pids; do stop "$pid"; done
-    if [ -n "$bus_pid" ]; then stop "$bus_pid"; fi
+    if [ -n "$mutter_pid" ]; then stop_process "$mutter_pid"; fi
+    for pid in $pipewire_pids; do stop_process "$pid"; done
+    if [ -n "$bus_pid" ]; then stop_process "$bus_pid"; fi
     stop_marked
     rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+stop_on_exit
 
-failed() { # message [status]
+server_failed() { # message [status]
     echo "$me: $1" >&2
     for log in "$work/bus.log" "$work/pipewire.log" "$work/mutter.log"; do
         if [ -s "$log" ]; then
@@ -152,13 +133,7 @@ private_folders() {
 private_folders dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
     --print-address=1 >"$work/address" 2>"$work/bus.log" </dev/null &
 bus_pid=$!
-tries=0
-until [ -s "$work/address" ]; do
-    kill -0 "$bus_pid" 2>/dev/null || { bus_pid=""; failed "dbus-daemon exited before it was ready"; }
-    tries=$((tries + 1))
-    [ "$tries" -le 300 ] || failed "dbus-daemon did not become ready within 30 s"
-    sleep 0.1
-done
+await_server "$bus_pid" dbus-daemon 30 test -s "$work/address"
 read -r address <"$work/address"
 export DBUS_SESSION_BUS_ADDRESS="$address"
 
@@ -166,17 +141,11 @@ export DBUS_SESSION_BUS_ADDRESS="$address"
 if [ "$screencast" = yes ]; then
     for tool in pipewire wireplumber; do
         command -v "$tool" >/dev/null 2>&1 ||
-            failed "$tool not found (sh tools/install-deps.sh installs it)"
+            server_failed "$tool not found (sh tools/install-deps.sh installs it)"
     done
     (private_folders pipewire) >"$work/pipewire.log" 2>&1 </dev/null &
     pipewire_pids=$!
-    tries=0
-    until [ -S "$work/runtime/pipewire-0" ]; do
-        kill -0 "$pipewire_pids" 2>/dev/null || failed "pipewire exited before it was ready"
-        tries=$((tries + 1))
-        [ "$tries" -le 300 ] || failed "pipewire did not become ready within 30 s"
-        sleep 0.1
-    done
+    await_server "$pipewire_pids" pipewire 30 test -S "$work/runtime/pipewire-0"
     (private_folders wireplumber) >"$work/wireplumber.log" 2>&1 </dev/null &
     pipewire_pids="$pipewire_pids $!"
 fi
@@ -185,7 +154,7 @@ fi
 # reads nor writes the user's.
 socket=wayland-ombrevast
 private_folders mutter --headless --wayland $x11 --wayland-display="$socket" \
-    --virtual-monitor "$monitor@60" >"$work/mutter.log" 2>&1 </dev/null &
+    --virtual-monitor "$size@60" >"$work/mutter.log" 2>&1 </dev/null &
 mutter_pid=$!
 
 # Ready once the socket is there and the remote-desktop service answers.
@@ -193,21 +162,14 @@ has_owner() { # name
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
 }
-tries=0
-until [ -S "$work/runtime/$socket" ] && has_owner org.gnome.Mutter.RemoteDesktop &&
-    has_owner org.gnome.Mutter.DisplayConfig; do
-    if ! kill -0 "$mutter_pid" 2>/dev/null; then
-        wait "$mutter_pid" && status=0 || status=$?
-        mutter_pid=""
-        failed "mutter exited with status $status before it was ready"
-    fi
-    tries=$((tries + 1))
-    [ "$tries" -le 300 ] || failed "mutter did not become ready within 30 s"
-    sleep 0.1
-done
+mutter_ready() {
+    [ -S "$work/runtime/$socket" ] && has_owner org.gnome.Mutter.RemoteDesktop &&
+        has_owner org.gnome.Mutter.DisplayConfig
+}
+await_server "$mutter_pid" mutter 30 mutter_ready
 if [ "$scale" != 1 ]; then
     $python "$here/mutter-display.py" scale "$scale" 2>"$work/scale.log" ||
-        failed "the monitor's scale could not be set to $scale: $(cat "$work/scale.log")"
+        server_failed "the monitor's scale could not be set to $scale: $(cat "$work/scale.log")"
 fi
 
 # mutter names the X display it will start Xwayland on when a client comes.
@@ -215,26 +177,21 @@ x_display=""
 x_authority=""
 if [ -z "$x11" ]; then
     x_display=$(sed -n 's/.*Using public X11 display \(:[0-9][0-9]*\),.*/\1/p' "$work/mutter.log")
-    [ -n "$x_display" ] || failed "mutter named no X11 display for Xwayland"
+    [ -n "$x_display" ] || server_failed "mutter named no X11 display for Xwayland"
     # and lets in the clients that show the cookie it wrote beside its socket.
     for cookie in "$work/runtime"/.mutter-Xwaylandauth.*; do
-        [ -f "$cookie" ] || failed "mutter wrote no Xwayland authority file"
+        [ -f "$cookie" ] || server_failed "mutter wrote no Xwayland authority file"
         x_authority=$cookie
     done
 fi
 
-status=0
-if [ -n "$x_display" ]; then
-    env DISPLAY="$x_display" XAUTHORITY="$x_authority" WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
-        MUTTER_PID="$mutter_pid" "$@" || status=$?
-else
-    env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
-        MUTTER_PID="$mutter_pid" "$@" || status=$?
-fi
-
-if ! kill -0 "$mutter_pid" 2>/dev/null; then
-    mutter_pid=""
-    [ "$status" -ne 0 ] || status=1
-    failed "mutter died while '$1' ran (the command's status: $status)" "$status"
-fi
-exit "$status"
+in_session() {
+    if [ -n "$x_display" ]; then
+        env DISPLAY="$x_display" XAUTHORITY="$x_authority" WAYLAND_DISPLAY="$socket" \
+            XDG_RUNTIME_DIR="$work/runtime" MUTTER_PID="$mutter_pid" "$@"
+    else
+        env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
+            MUTTER_PID="$mutter_pid" "$@"
+    fi
+}
+run_on_server "$mutter_pid" mutter "$1" in_session "$@"

@@ -15,34 +15,20 @@
 # Every test and benchmark that needs a real X display uses this, from CMake:
 #   add_test(NAME x COMMAND sh ${PROJECT_SOURCE_DIR}/tools/with-xvfb.sh -- <command>)
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib/display.sh"
 
-me=with-xvfb
-usage() {
-    echo "usage: $me [-s WIDTHxHEIGHTxDEPTH] [--] COMMAND [ARGUMENT...]" >&2
-    exit 2
-}
+synopsis="[-s WIDTHxHEIGHTxDEPTH] [--] COMMAND [ARGUMENT...]"
 
-screen=1600x1200x24
-while [ $# -gt 0 ]; do
-    case $1 in
-    -s)
-        [ $# -ge 2 ] || usage
-        screen=$2
-        shift 2
-        ;;
-    --)
-        shift
-        break
-        ;;
-    -*) usage ;;
-    *) break ;;
-    esac
-done
+size=1600x1200x24
+option() { :; } # none but -s
+read_options "$@"
+shift "$consumed"
 [ $# -ge 1 ] || usage
-case $screen in
+case $size in
 [0-9]*x[0-9]*x[0-9]*) ;;
 *)
-    echo "$me: -s $screen: expected WIDTHxHEIGHTxDEPTH, e.g. 1600x1200x24" >&2
+    echo "$me: -s $size: expected WIDTHxHEIGHTxDEPTH, e.g. 1600x1200x24" >&2
     exit 2
     ;;
 esac
@@ -60,14 +46,9 @@ rm -rf "$work"
 
 xvfb_pid=""
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    if [ -n "$xvfb_pid" ]; then stop_process "$xvfb_pid"; fi
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+stop_on_exit
 
 server_failed() {
     echo "$me: $1; Xvfb said:" >&2
@@ -76,35 +57,23 @@ server_failed() {
 }
 
 # Xvfb writes the display number to descriptor 3 once it accepts clients.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" 3>&4 >&6 2>&6 </dev/null \
+Xvfb -displayfd 3 -nolisten tcp -screen 0 "$size" 3>&4 >&6 2>&6 </dev/null \
     4>&- 5<&- 6>&- 7<&- &
 xvfb_pid=$!
-tries=0
 number=""
 # read fails at the end of what is written so far, keeping what it got.
-until read -r part <&5; do
+number_read() {
+    status=0
+    read -r part <&5 || status=$?
     number=$number$part
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        wait "$xvfb_pid" && status=0 || status=$?
-        xvfb_pid=""
-        server_failed "Xvfb exited with status $status before it was ready"
-    fi
-    tries=$((tries + 1))
-    [ "$tries" -le 200 ] || server_failed "Xvfb did not become ready within 20 s"
-    sleep 0.1
-done
-number=$number$part
+    return "$status"
+}
+await_server "$xvfb_pid" Xvfb 20 number_read
 case $number in
 '' | *[!0-9]*) server_failed "Xvfb reported no display number ('$number')" ;;
 esac
 
-status=0
-DISPLAY=:$number XVFB_PID=$xvfb_pid "$@" 4>&- 5<&- 6>&- 7<&- || status=$?
-
-if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    xvfb_pid=""
-    message="Xvfb on display :$number died while '$1' ran (the command's status: $status)"
-    [ "$status" -ne 0 ] || status=1
-    server_failed "$message" "$status"
-fi
-exit "$status"
+on_display() {
+    DISPLAY=:$number XVFB_PID=$xvfb_pid "$@" 4>&- 5<&- 6>&- 7<&-
+}
+run_on_server "$xvfb_pid" "Xvfb on display :$number" "$1" on_display "$@"

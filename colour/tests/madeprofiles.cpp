@@ -140,4 +140,10 @@ double curveValue(Curve curve, double v) {
     return 0.0;
 }
 
+DisplayProfile readGoodProfile(const std::vector<std::uint8_t> &bytes) {
+    ProfileReading reading = readDisplayProfile(bytes);
+    EXPECT_EQ(reading.fault, "");
+    return reading.profile ? *reading.profile : DisplayProfile::srgbStandIn();
+}
+
 } // namespace ombrevast::colour::testing

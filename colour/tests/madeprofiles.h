@@ -3,6 +3,8 @@
 // Test profiles: files from Debian's icc-profiles-free, and profiles made
 // here by Little CMS from known primaries, white and curves, so that the
 // truth is known exactly.
+#include "colour/displayprofile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +42,10 @@ struct MadeProfile {
     // and back) instead of colorants and tone curves.
     bool lookupTables = false;
 };
+
+// The display profile read from a test profile's bytes, which must read
+// without a fault (a failure of the test, with sRGB's stand-in returned).
+DisplayProfile readGoodProfile(const std::vector<std::uint8_t> &bytes);
 
 // The profile's bytes, as Little CMS saves them.
 std::vector<std::uint8_t> makeProfile(const MadeProfile &made);

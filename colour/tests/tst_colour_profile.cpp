@@ -17,14 +17,6 @@ using namespace ombrevast::colour::testing;
 
 namespace {
 
-DisplayProfile read(const std::vector<std::uint8_t> &bytes) {
-    ProfileReading reading = readDisplayProfile(bytes);
-    EXPECT_EQ(reading.fault, "");
-    if (!reading.profile)
-        return DisplayProfile::srgbStandIn();
-    return *reading.profile;
-}
-
 void expectNear(Chromaticity actual, Xy expected, double tolerance, const char *what) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what << " x";
     EXPECT_NEAR(actual.y, expected.y, tolerance) << what << " y";
@@ -81,7 +73,7 @@ TEST(PublishedProfiles, PrimariesWhiteAndCurvesAsPublished) {
     };
     for (const Published &c : cases) {
         SCOPED_TRACE(c.file);
-        const DisplayProfile profile = read(fileBytes(kIccDir + c.file));
+        const DisplayProfile profile = readGoodProfile(fileBytes(kIccDir + c.file));
         const DisplayColours &colours = profile.colours();
         expectPrimaries(colours, c.red, c.green, c.blue, c.white, kStoredTolerance);
         EXPECT_TRUE(colours.curvesFromTags);
@@ -105,7 +97,7 @@ TEST(PublishedProfiles, PrimariesWhiteAndCurvesAsPublished) {
 
 TEST(PublishedProfiles, DescriptionAndChecksumOfTheBytes) {
     const std::vector<std::uint8_t> bytes = fileBytes(kIccDir + "compatibleWithAdobeRGB1998.icc");
-    const DisplayProfile profile = read(bytes);
+    const DisplayProfile profile = readGoodProfile(bytes);
     EXPECT_EQ(profile.colours().description, "Compatible with Adobe RGB (1998)");
     EXPECT_EQ(profile.bytes(), bytes);
     const QByteArray expected =
@@ -186,7 +178,7 @@ TEST(MadeProfiles, PrimariesWhiteAndCurvesAsMade) {
         ASSERT_EQ(bytes[8], c.made.version2 ? 2 : 4);
         ASSERT_EQ(listsTag(bytes, "chad"), !c.made.version2);
         ASSERT_EQ(listsTag(bytes, "A2B0"), c.made.lookupTables);
-        const DisplayProfile profile = read(bytes);
+        const DisplayProfile profile = readGoodProfile(bytes);
         const DisplayColours &colours = profile.colours();
         EXPECT_EQ(colours.description, "Made by the test");
         expectPrimaries(colours, c.made.red, c.made.green, c.made.blue, c.made.white,
@@ -222,7 +214,7 @@ TEST(MadeProfiles, ANearPowerCurveIsNotCalledOne) {
     // The sRGB curve's best power matches it within 0.01 above 7 % drive;
     // only the whole curve shows it is not one. A gamma curve with a short
     // linear toe must not pass either.
-    const DisplayProfile srgbLike = read(makeProfile({kP3Red, kP3Green, kP3Blue, kD65}));
+    const DisplayProfile srgbLike = readGoodProfile(makeProfile({kP3Red, kP3Green, kP3Blue, kD65}));
     for (const ToneCurve &curve : srgbLike.colours().curves)
         EXPECT_FALSE(curve.isPower);
 }
@@ -328,7 +320,7 @@ TEST(DifferenceFromSrgb, AsDerivedFromThePublishedChromaticities) {
     };
     for (const Distance &c : cases) {
         SCOPED_TRACE(c.name);
-        const DisplayColours &colours = read(c.bytes).colours();
+        const DisplayColours &colours = readGoodProfile(c.bytes).colours();
         const std::array<double, 4> expected = expectedDeltaE(c.red, c.green, c.blue, c.white);
         bool far = false;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -342,16 +334,17 @@ TEST(DifferenceFromSrgb, AsDerivedFromThePublishedChromaticities) {
 TEST(DifferenceFromSrgb, FarOnlyAboveFive) {
     // Adobe RGB's green is far; icc-profiles-free's sRGB is sRGB to within
     // its stored white.
-    EXPECT_TRUE(
-        read(fileBytes(kIccDir + "compatibleWithAdobeRGB1998.icc")).colours().farFromSrgb());
-    const DisplayColours &srgb = read(fileBytes(kIccDir + "sRGB.icc")).colours();
+    EXPECT_TRUE(readGoodProfile(fileBytes(kIccDir + "compatibleWithAdobeRGB1998.icc"))
+                    .colours()
+                    .farFromSrgb());
+    const DisplayColours &srgb = readGoodProfile(fileBytes(kIccDir + "sRGB.icc")).colours();
     EXPECT_FALSE(srgb.farFromSrgb());
     for (const double d : srgb.deltaE00)
         EXPECT_LT(d, 0.2);
     // A white alone makes a display far: sRGB's primaries with a D50 white.
-    const DisplayColours &warm =
-        read(makeProfile({kSrgbRed, kSrgbGreen, kSrgbBlue, kD50, Curve::SrgbParametric, true}))
-            .colours();
+    const DisplayColours &warm = readGoodProfile(makeProfile({kSrgbRed, kSrgbGreen, kSrgbBlue, kD50,
+                                                              Curve::SrgbParametric, true}))
+                                     .colours();
     EXPECT_GT(warm.deltaE00[3], kFarFromSrgb);
     EXPECT_TRUE(warm.farFromSrgb());
 }

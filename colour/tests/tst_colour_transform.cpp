@@ -27,12 +27,6 @@ using namespace ombrevast::colour::testing;
 
 namespace {
 
-DisplayProfile read(const std::vector<std::uint8_t> &bytes) {
-    ProfileReading reading = readDisplayProfile(bytes);
-    EXPECT_EQ(reading.fault, "");
-    return reading.profile ? *reading.profile : DisplayProfile::srgbStandIn();
-}
-
 // A picture of every colour on a grid of 65 levels per channel (0, 4, ...,
 // 252, 255), then random colours: 530 x 530.
 QImage manyColours() {
@@ -140,7 +134,7 @@ TEST(ColourTransform, EachDistinctColourAsLittleCmsGivesItDirectly) {
     bool first = true;
     for (const Target &target : targets()) {
         SCOPED_TRACE(target.name);
-        const ColourTransform transform(read(target.bytes));
+        const ColourTransform transform(readGoodProfile(target.bytes));
         const DirectTransform direct(target.bytes);
         // For one profile, the reference picture too (135 000 colours), and
         // the work split among threads each way.
@@ -180,7 +174,7 @@ TEST(ColourTransform, EachDistinctColourAsLittleCmsGivesItDirectly) {
 
 TEST(ColourTransform, InPlaceAndPaddedRows) {
     const std::vector<std::uint8_t> bytes = fileBytes(kIccDir + "compatibleWithAdobeRGB1998.icc");
-    const ColourTransform transform(read(bytes));
+    const ColourTransform transform(readGoodProfile(bytes));
     const DirectTransform direct(bytes);
     const QImage source = manyColours();
     // In place, one span for the whole picture.
@@ -263,7 +257,7 @@ Differences compare(const QImage &ours, const QImage &theirs) {
 
 TEST(ColourTransform, WithinOneOfPillowsImageCms) {
     const std::string profile = kIccDir + "compatibleWithAdobeRGB1998.icc";
-    const ColourTransform transform(read(fileBytes(profile)));
+    const ColourTransform transform(readGoodProfile(fileBytes(profile)));
     QList<QImage> sources = ombrevast::stimuli::PictureSet::loadEmbedded().all();
     sources.append(manyColours());
     const QList<QImage> ours = transformPictures(transform, sources);

@@ -13,10 +13,8 @@
 namespace ombrevast::files {
 namespace {
 
-using testing::listFolder;
-using testing::readFile;
-using testing::TempFolder;
-using testing::writeFile;
+// The temporary folder and its files (files/tests/tempfolder.h).
+using namespace ombrevast::files::testing;
 
 enum class Plant { LinkToFile, LinkToFolder, DanglingLink, Fifo, Folder, File };
 

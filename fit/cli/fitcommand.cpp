@@ -10,6 +10,7 @@
 #include "fit/message.h"
 #include "fit/plot/fitplot.h"
 #include "fit/plot/reportpdf.h"
+#include "i18n/commandline.h"
 #include "i18n/languages.h"
 #include "i18n/recordmessage.h"
 #include "record/recorderror.h"
@@ -134,7 +135,7 @@ std::set<std::string> parseList(const QStringList &values) {
 }
 
 // The command's options, with the fit's own defaults, and what a parse of
-// them asks for.
+// them asks for: the shape of the lab edition's (i18n/commandline.h).
 class CommandLine {
     Q_DECLARE_TR_FUNCTIONS(ombrevast::fit::FitCommand)
 
@@ -246,8 +247,7 @@ CommandLine::CommandLine(QStringList languages)
            "every *_beh.tsv in it and its subfolders) or a summary table with the columns\n"
            "level, yes and n (tab-, semicolon- or comma-separated); - reads standard input.\n"
            "All files are pooled by level, or split into fits with --by."));
-    for (const QCommandLineOption *option : m_options)
-        m_parser.addOption(*option);
+    i18n::addOptions(m_parser, m_options);
     m_parser.addPositionalArgument(QStringLiteral("FILE"),
                                    tr("Lab records, dataset folders or summary tables."),
                                    QStringLiteral("FILE..."));
@@ -264,7 +264,7 @@ std::optional<FitCommand> CommandLine::parse(const QStringList &arguments) {
         std::printf("%s %s\n", kCommand, OMBREVAST_VERSION);
         return std::nullopt;
     }
-    if (m_parser.isSet(m_language) && !m_languages.contains(m_parser.value(m_language)))
+    if (i18n::firstUnknownLanguage(m_parser, {&m_language}, m_languages))
         throw Refusal{tr("--language: '%1' is not a language of this program; give one of %2")
                           .arg(m_parser.value(m_language), m_languages.join(QStringLiteral(", ")))};
     FitCommand command;
@@ -295,10 +295,7 @@ std::optional<FitCommand> CommandLine::parse(const QStringList &arguments) {
 }
 
 QStringList CommandLine::optionNames() const {
-    QStringList names;
-    for (const QCommandLineOption *option : m_options)
-        names += option->names();
-    return names;
+    return i18n::optionNames(m_options);
 }
 
 FitOptions CommandLine::fitOptions() const {
@@ -348,7 +345,7 @@ std::optional<QString> CommandLine::outputPath(const QCommandLineOption &option,
     if (!m_parser.isSet(option))
         return std::nullopt;
     const QString path = m_parser.value(option);
-    const QString name = QStringLiteral("--") + option.names().front();
+    const QString name = i18n::dashed(option);
     if (path.isEmpty() || QFileInfo(path).isDir())
         throw Refusal{tr("%1: '%2' is not a file name").arg(name, path)};
     if (!suffix.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive))

@@ -20,17 +20,13 @@
 # and said so.
 set -euo pipefail
 
-fail() {
-    echo "attacktest: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/../../tests/lib/checks.sh"
 [ $# -ge 1 ] || fail "usage: attacktest.sh OMBREVAST_LAB [SEED]"
 lab=$1
 seed=${2:-$$}
 RANDOM=$seed
-command -v xdotool >/dev/null || fail "xdotool is missing"
-command -v xset >/dev/null || fail "xset is missing (Debian package x11-xserver-utils)"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run it under an X server (tools/with-xvfb.sh)"
+need_tools xdotool xset
+need_x_display
 xset r off
 attacks=${ATTACKS:-links newline signals disk}
 wants() {

@@ -12,20 +12,13 @@
 # validator is installed by tools/install-bids-validator.sh.
 set -euo pipefail
 
-fail() {
-    echo "bidstest: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/../../tests/lib/checks.sh"
 [ $# -eq 2 ] || fail "usage: bidstest.sh OMBREVAST_LAB BIDS_VALIDATOR"
 lab=$1
 validator=$2
-command -v xdotool >/dev/null || fail "xdotool is missing"
-command -v xset >/dev/null || fail "xset is missing (Debian package x11-xserver-utils)"
-command -v xev >/dev/null || fail "xev is missing (Debian package x11-utils)"
-command -v node >/dev/null || fail "node is missing: sh tools/install-bids-validator.sh installs it"
-[ -x "$validator" ] ||
-    fail "no BIDS validator at $validator: sh tools/install-bids-validator.sh installs it"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run it under an X server (tools/with-xvfb.sh)"
+need_tools xdotool xset xev
+need_validator "$validator"
+need_x_display
 # Single presses only, however loaded the machine.
 xset r off
 

@@ -10,18 +10,12 @@ set -euo pipefail
 # The validator's warnings that docs/experimenter.md explains (records section).
 documented_warnings="NO_AUTHORS MISSING_SESSION"
 
-fail() {
-    echo "bidsvalidate: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/../../tests/lib/checks.sh"
 [ $# -eq 2 ] || fail "usage: bidsvalidate.sh DATASET BIDS_VALIDATOR"
 study=$1
 validator=$2
-command -v node >/dev/null || fail "node is missing: sh tools/install-bids-validator.sh installs it"
-[ -x "$validator" ] ||
-    fail "no BIDS validator at $validator: sh tools/install-bids-validator.sh installs it"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+need_validator "$validator"
+temporary_work
 
 echo "bidsvalidate: $(node "$validator" --version) on it:"
 status=0

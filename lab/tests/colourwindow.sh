@@ -31,13 +31,8 @@ pil_script=$7
 check=$8
 profile=/usr/share/color/icc/compatibleWithAdobeRGB1998.icc
 
-fail() {
-    echo "colourwindow: $*" >&2
-    exit 1
-}
-for tool in xdotool import timeout sha256sum; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool not found"
-done
+. "$(dirname "$0")/../../tests/lib/checks.sh"
+need_tools xdotool import timeout sha256sum
 [ -r "$profile" ] || fail "$profile is missing (Debian package icc-profiles-free)"
 if ! "$python" -c 'from PIL import Image, ImageCms' 2>/dev/null; then
     echo "colourwindow: skipped: Pillow with ImageCms is missing for $python (python3-pil)"

@@ -29,15 +29,13 @@ shooter=$here/../../tests/wayland/screenshot.py
 typer=$here/../../tools/mutter-keys.py
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$here/../../tests/lib/checks.sh"
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 options=(--participant P1 --output-dir "$work/rec")
 case $mode in
 x11)
-    for tool in xdotool import; do
-        command -v "$tool" >/dev/null || fail "$tool is missing"
-    done
+    need_tools xdotool import
     HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
         DBUS_SESSION_BUS_ADDRESS=disabled: "$lab" "${options[@]}" --fullscreen \
         >"$work/lab.log" 2>&1 &
@@ -88,10 +86,8 @@ case $seen in
 "level "*) ;;
 *) fail "after Return, $seen at $left, $top, not a level picture" ;;
 esac
-kill "$pid"
-wait "$pid" || true
+stop_launch "$pid"
 pid=""
-tsv=$(find "$work/rec" -name '*_beh.tsv' | head -n1)
 if [ "${mode#wayland}" != "$mode" ]; then
     # The picture came through the pictures' own surface.
     grep -q '"Method": "wp_presentation"' "$sidecar" ||

@@ -7,17 +7,13 @@
 # Prints the number of launches killed and of answered steps found.
 set -euo pipefail
 
-fail() {
-    echo "killtest: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/../../tests/lib/checks.sh"
 [ $# -ge 1 ] || fail "usage: killtest.sh OMBREVAST_LAB [LAUNCHES] [SEED]"
 lab=$1
 launches=${2:-8}
 seed=${3:-$$}
-command -v xdotool >/dev/null || fail "xdotool is missing"
-command -v xset >/dev/null || fail "xset is missing (Debian package x11-xserver-utils)"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run it under an X server (tools/with-xvfb.sh)"
+need_tools xdotool xset
+need_x_display
 RANDOM=$seed
 # A key held past the repeat delay, as a loaded machine can make it, would
 # repeat; the test types single presses.

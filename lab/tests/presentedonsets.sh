@@ -21,8 +21,8 @@ scale=1
 [ "$mode" = scaled ] && scale=2
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-command -v xdotool >/dev/null || fail "xdotool is missing"
+. "$(dirname "$0")/../../tests/lib/checks.sh"
+need_tools xdotool
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
@@ -41,13 +41,9 @@ for _ in $(seq 13); do
     sleep 0.35
 done
 sleep 1
-kill "$pid"
-wait "$pid" || true
+stop_launch "$pid"
 pid=""
-tsv=$(find "$work/rec" -name '*_beh.tsv' | head -n1)
-[ -n "$tsv" ] || fail "no record: $(cat "$work/lab.log")"
-rows=$(($(wc -l <"$tsv") - 1))
-[ "$rows" -eq 13 ] || fail "$rows rows, expected 13"
+tsv=$(one_record "$work/rec" 13 "$work/lab.log")
 sidecar=${tsv%.tsv}.json
 # The sidecar's account of the screen: Xvfb's 1600 x 1200 at 60.002 Hz.
 "$python" - "$sidecar" "$mode" <<'PY' || fail "the sidecar's StimulusPresentation or Timing"

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 Q_DECLARE_METATYPE(ombrevast::record::Message)
 
@@ -74,51 +75,54 @@ void LanguageTest::englishKeepsTheKeys() {
 
 // A record's message in English (as the record words it) and in Japanese:
 // the sentence names the file, the fault as a Japanese sentence, and the
-// system's own text after it, whatever the fault.
+// system's own text after it, whatever the fault: every wording of a file's
+// fault with every fault of the system.
 void LanguageTest::recordProblems_data() {
     using ombrevast::record::Wording;
     QTest::addColumn<ombrevast::record::Message>("message");
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("japanese");
 
+    struct Said {
+        Wording wording;
+        const char *english;
+        const char16_t *japanese;
+    };
+    const Said wordings[] = {
+        {Wording::OpenRecordFile, "cannot open the record file %1",
+         u"記録ファイル %1 を開けません"},
+        {Wording::WriteRecordFile, "cannot write to %1", u"%1 に書き込めません"},
+        {Wording::FlushRecordFile, "cannot flush the record file %1",
+         u"記録ファイル %1 をディスクに保存できません"},
+        {Wording::LockRecordFile, "cannot lock the record file %1",
+         u"記録ファイル %1 をロックできません"},
+        {Wording::CreateFolder, "cannot create the folder %1", u"フォルダ %1 を作れません"},
+        {Wording::WriteFile, "cannot write %1", u"%1 を書き込めません"},
+    };
+    const std::pair<int, QString> faults[] = {
+        {ENAMETOOLONG, QStringLiteral(u"名前が長すぎます")},
+        {EACCES, QStringLiteral(u"権限がありません")},
+        {ENOSPC, QStringLiteral(u"ディスクに空きがありません")},
+        {EDQUOT, QStringLiteral(u"ディスクの使用量の上限（クォータ）に達しています")},
+        {EIO, QStringLiteral(u"ディスクが入出力エラーを報告しました")},
+        {ELOOP,
+         QStringLiteral(u"シンボリックリンクであるか、パスにシンボリックリンクが多すぎます")},
+        {EISDIR, QStringLiteral(u"それはフォルダです")},
+        {ENOTDIR, QStringLiteral(u"パスの途中にフォルダでないものがあります")},
+        {EROFS, QStringLiteral(u"ディスクが読み取り専用です")},
+        // A fault with no sentence of its own still reads as Japanese.
+        {EDEADLK, QStringLiteral(u"システムがエラー番号 %1 を報告しました").arg(EDEADLK)},
+    };
     const std::string file = "/r/sub-01_task-colourconstancy_beh.tsv";
     const QString f = QString::fromStdString(file);
-    const auto row = [&](const char *name, Wording wording, int errnum, const QString &english,
-                         const QString &japanese) {
-        QTest::newRow(name) << ombrevast::record::messageOf(wording, {file}, errnum)
-                            << english.arg(f) + QStringLiteral(": ") + systemText(errnum)
-                            << japanese.arg(f) + QStringLiteral(" (") + systemText(errnum) + u')';
-    };
-    row("name too long", Wording::OpenRecordFile, ENAMETOOLONG,
-        QStringLiteral("cannot open the record file %1"),
-        QStringLiteral(u"記録ファイル %1 を開けません: 名前が長すぎます"));
-    row("no permission", Wording::OpenRecordFile, EACCES,
-        QStringLiteral("cannot open the record file %1"),
-        QStringLiteral(u"記録ファイル %1 を開けません: 権限がありません"));
-    row("disk full", Wording::WriteRecordFile, ENOSPC, QStringLiteral("cannot write to %1"),
-        QStringLiteral(u"%1 に書き込めません: ディスクに空きがありません"));
-    row("quota", Wording::WriteRecordFile, EDQUOT, QStringLiteral("cannot write to %1"),
-        QStringLiteral(u"%1 に書き込めません: ディスクの使用量の上限（クォータ）に達しています"));
-    row("input/output error", Wording::FlushRecordFile, EIO,
-        QStringLiteral("cannot flush the record file %1"),
-        QStringLiteral(u"記録ファイル %1 をディスクに保存できません: "
-                       u"ディスクが入出力エラーを報告しました"));
-    row("a link", Wording::OpenRecordFile, ELOOP, QStringLiteral("cannot open the record file %1"),
-        QStringLiteral(u"記録ファイル %1 を開けません: "
-                       u"シンボリックリンクであるか、パスにシンボリックリンクが多すぎます"));
-    row("a folder", Wording::OpenRecordFile, EISDIR,
-        QStringLiteral("cannot open the record file %1"),
-        QStringLiteral(u"記録ファイル %1 を開けません: それはフォルダです"));
-    row("not a folder", Wording::CreateFolder, ENOTDIR,
-        QStringLiteral("cannot create the folder %1"),
-        QStringLiteral(u"フォルダ %1 を作れません: パスの途中にフォルダでないものがあります"));
-    row("read-only", Wording::WriteFile, EROFS, QStringLiteral("cannot write %1"),
-        QStringLiteral(u"%1 を書き込めません: ディスクが読み取り専用です"));
-    // A fault with no sentence of its own still reads as Japanese.
-    row("other fault", Wording::LockRecordFile, EDEADLK,
-        QStringLiteral("cannot lock the record file %1"),
-        QStringLiteral(u"記録ファイル %1 をロックできません: システムがエラー番号 ") +
-            QString::number(EDEADLK) + QStringLiteral(u" を報告しました"));
+    for (const Said &said : wordings)
+        for (const auto &[errnum, sentence] : faults)
+            QTest::addRow("%s, %s", said.english, std::strerror(errnum))
+                << ombrevast::record::messageOf(said.wording, {file}, errnum)
+                << QString::fromLatin1(said.english).arg(f) + QStringLiteral(": ") +
+                       systemText(errnum)
+                << QString::fromUtf16(said.japanese).arg(f) + QStringLiteral(": ") + sentence +
+                       QStringLiteral(" (") + systemText(errnum) + u')';
     // Counts, and no system fault.
     QTest::newRow("short write")
         << ombrevast::record::messageOf(Wording::ShortWrite, {file, "80", "89"})

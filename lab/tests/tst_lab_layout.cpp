@@ -6,6 +6,7 @@
 #include "lab/labsession.h"
 #include "lab/language.h"
 #include "record/message.h"
+#include "trial/participanttexts.h"
 
 #include <QStyle>
 #include <QTest>
@@ -25,6 +26,28 @@ QString text(std::string_view utf8) {
 const QString recordPath =
     QStringLiteral("/home/lab/Documents/Ombrevast/sub-P07_ses-2_task-colourconstancy_beh.tsv");
 
+// The control that shows each participant text (trial/participanttexts.h),
+// by the text's member, never by its place in the list.
+const char *controlOf(std::string_view trial::ParticipantTexts::*member) {
+    using T = trial::ParticipantTexts;
+    const std::pair<std::string_view T::*, const char *> controls[] = {
+        {&T::yesInstruction, "Label15"},
+        {&T::noInstruction, "Label16"},
+        {&T::startRun, "BitBtn2"},
+        {&T::runInProgress, "BitBtn2"},
+        {&T::nextRunCaption, "BitBtn3"},
+        {&T::referencePicture, "Label14"},
+        {&T::runFinished, "Label14"},
+        {&T::noAutoSave, "Label17"},
+        {&T::responseRowTitle, "StringGrid1"},
+        {&T::closeCaption, "BitBtn1"},
+    };
+    for (const auto &[shown, control] : controls)
+        if (shown == member)
+            return control;
+    return nullptr;
+}
+
 } // namespace
 
 class LabLayoutTest : public QObject {
@@ -36,57 +59,42 @@ private slots:
     void textsFit();
 };
 
+// Each text of the language's table in its control, and the two notices the
+// lab edition writes under the grid in Label17: saved, and stopped by a
+// full disk.
 void LabLayoutTest::textsFit_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("control");
-    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("shown");
     for (const QString &code : lab::languageCodes()) {
-        const auto row = [&](const char *name, const char *control, int field) {
-            QTest::addRow("%s, %s", qPrintable(code), name) << code << control << field;
-        };
-        row("yes instruction", "Label15", 0);
-        row("no instruction", "Label16", 1);
-        row("start run", "BitBtn2", 2);
-        row("run in progress", "BitBtn2", 3);
-        row("next run", "BitBtn3", 4);
-        row("reference picture", "Label14", 5);
-        row("run finished", "Label14", 6);
-        row("no automatic saving", "Label17", 7);
-        row("saved notice", "Label17", 8);
-        row("stopped notice", "Label17", 9);
-        row("response row", "StringGrid1", 10);
-        row("close", "BitBtn1", 11);
+        const lab::ParticipantLanguage participant(code);
+        for (const trial::ParticipantTextField &field : trial::participantTextFields)
+            QTest::addRow("%s, %s", qPrintable(code), field.name.data())
+                << code << QString::fromLatin1(controlOf(field.member))
+                << text(participant.texts().*field.member);
+        QTest::addRow("%s, saved notice", qPrintable(code))
+            << code << QStringLiteral("Label17") << lab::recordNotice(participant, recordPath, {});
+        QTest::addRow("%s, stopped notice", qPrintable(code))
+            << code << QStringLiteral("Label17")
+            << lab::recordNotice(participant, recordPath,
+                                 {record::messageOf(record::Wording::WriteRecordFile,
+                                                    {recordPath.toStdString()}, ENOSPC),
+                                  3,
+                                  {},
+                                  {}});
     }
 }
 
 void LabLayoutTest::textsFit() {
     QFETCH(QString, language);
     QFETCH(QString, control);
-    QFETCH(int, field);
+    QFETCH(QString, shown);
+    QVERIFY2(!control.isEmpty(), "a participant text that no control shows");
     const lab::ParticipantLanguage participant(language);
     trial::SeededRandom random(2017);
     ui::MainWindow window(ui::testing::pictures(), random, participant.texts());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    const trial::ParticipantTexts &t = participant.texts();
-    const std::string_view fields[] = {
-        t.yesInstruction,   t.noInstruction, t.startRun,   t.runInProgress,    t.nextRunCaption,
-        t.referencePicture, t.runFinished,   t.noAutoSave, t.responseRowTitle, t.closeCaption};
-    QString shown;
-    if (field < 8)
-        shown = text(fields[field]);
-    else if (field >= 10)
-        shown = text(fields[field - 2]);
-    else if (field == 8)
-        shown = lab::recordNotice(participant, recordPath, {});
-    else
-        shown = lab::recordNotice(participant, recordPath,
-                                  {record::messageOf(record::Wording::WriteRecordFile,
-                                                     {recordPath.toStdString()}, ENOSPC),
-                                   3,
-                                   {},
-                                   {}});
 
     auto *widget = window.client()->findChild<QWidget *>(control);
     QVERIFY(widget);

@@ -59,10 +59,9 @@ python=/usr/bin/python3
 work=$(mktemp -d)
 [ -z "${KEEP_WORK:-}" ] || echo "work: $work"
 trap 'kill "${pid:-}" "${watcher:-}" 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../../tests/lib/checks.sh"
 [ -n "${WAYLAND_DISPLAY:-}" ] || fail "no WAYLAND_DISPLAY: run under tools/with-mutter.sh"
-[ -z "$validator" ] || [ -x "$validator" ] ||
-    fail "no BIDS validator at $validator: sh tools/install-bids-validator.sh installs it"
+[ -z "$validator" ] || need_validator "$validator"
 mkdir -p "$work/home"
 # The observer first, so that the lab edition's window opens over it and
 # takes the keyboard; its first cycle is logged before the lab edition starts.
@@ -90,18 +89,14 @@ pid=$!
 [ "$(cut -d' ' -f1 "$work/typed.txt" | tr '\n' ' ')" = "28 $(printf '21 %.0s' $(seq 13))" ] ||
     fail "the typer typed: $(cat "$work/typed.txt")"
 sleep 1
-kill "$pid"
-wait "$pid" || true
+stop_launch "$pid"
 pid=""
 if [ -n "${watcher:-}" ]; then
     kill "$watcher"
     wait "$watcher" || fail "the observer: $(cat "$work/observer.log")"
     watcher=""
 fi
-tsv=$(find "$work/rec" -name '*_beh.tsv' | head -n1)
-[ -n "$tsv" ] || fail "no record: $(cat "$work/lab.log")"
-rows=$(($(wc -l <"$tsv") - 1))
-[ "$rows" -eq 13 ] || fail "$rows rows, expected 13: $(cat "$work/lab.log")"
+tsv=$(one_record "$work/rec" 13 "$work/lab.log")
 grep -q "does not say its times come from the display" "$work/lab.log" ||
     fail "no warning that mutter's times are not the display's: $(cat "$work/lab.log")" \
         "$(grep -o '"PaintedBecause": "[^"]*"' "${tsv%.tsv}.json" || true)"

@@ -10,10 +10,7 @@
 # usage: check-deb.sh <cpack> <build folder> <packaging folder> <icon folder> <icon size>...
 set -eu
 
-fail() {
-    echo "check-deb: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/../../tests/lib/checks.sh"
 [ $# -ge 5 ] || fail "usage: check-deb.sh <cpack> <build folder> <packaging folder> <icon folder> <icon size>..."
 cpack=$1
 build=$2
@@ -33,9 +30,7 @@ for size in $icon_sizes; do
     esac
 done
 
-for tool in dpkg-deb dpkg file lintian appstreamcli xdotool xprop timeout du; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool not found (sh tools/install-deps.sh installs it)"
-done
+need_tools dpkg-deb dpkg file lintian appstreamcli xdotool xprop timeout du
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrevast-deb.XXXXXX")
 app_pid=""

@@ -13,35 +13,19 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/session.sh"
 scale=${3:-1}
-if [[ -z ${MUTTER_PID:-} ]]; then
-    size=1600x1200
-    [[ $scale == 1 ]] || size=2800x2200
-    exec sh "$here/../../tools/with-mutter.sh" -s "$size" --scale "$scale" --xwayland -- \
-        bash "$0" "$@"
-fi
+size=1600x1200
+[[ $scale == 1 ]] || size=2800x2200
+on_mutter -s "$size" --scale "$scale" --xwayland -- "$@"
 
 lab=$1
 validator=$2
-python=/usr/bin/python3
-typer="$here/../../tools/mutter-keys.py"
-socket="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
 window='Quellinor'
 
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    if [[ -n $app_pid ]]; then
-        kill -9 "$app_pid" 2>/dev/null || true
-        wait "$app_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "labrun: $*" >&2
-    [[ -s $work/lab.log ]] && sed 's/^/    lab: /' "$work/lab.log" >&2
-    exit 1
+start_session KILL
+fail_details() {
+    if [[ -s $work/lab.log ]]; then sed 's/^/    lab: /' "$work/lab.log"; fi
 }
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
@@ -55,18 +39,11 @@ rows_in() {
 }
 
 start_lab() { # [VARIABLE=value...] -- ARGUMENT...
-    local variables=()
-    while [[ $1 != -- ]]; do
-        variables+=("$1")
-        shift
-    done
-    shift
-    env -i PATH="$PATH" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+    split_at_dashes "$@"
+    clean_env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
         WAYLAND_DISPLAY="$socket" DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" \
         DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-        ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
-        ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
-        "${variables[@]}" "$lab" "$@" >"$work/lab.log" 2>&1 &
+        "${before[@]}" "$lab" "${after[@]}" >"$work/lab.log" 2>&1 &
     app_pid=$!
 }
 

@@ -20,36 +20,21 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -z ${MUTTER_PID:-} ]]; then
-    exec sh "$here/../../tools/with-mutter.sh" --xwayland --screencast -- bash "$0" "$@"
-fi
+. "$here/session.sh"
+on_mutter --xwayland --screencast -- "$@"
 
 ombrevast=$1
 screencheck=$2
 reference=$3
-python=/usr/bin/python3
 shooter="$here/screenshot.py"
-typer="$here/../../tools/mutter-keys.py"
 reader="$here/accessible.py"
-socket="$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
 caption=$'Ombrevast\u3000Quellinor 2017/4/16'
 
-work=$(mktemp -d)
-app_pid=""
+start_session
 mark="OMBREVAST_WAYLAND_RUN=$(basename "$work")"
-cleanup() {
-    if [[ -n $app_pid ]]; then
-        kill "$app_pid" 2>/dev/null || true
-        wait "$app_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "plainwindow: $*" >&2
-    [[ -s $work/tree ]] && sed 's/^/    /' "$work/tree" >&2
-    [[ -s $work/app.log ]] && sed 's/^/    program: /' "$work/app.log" >&2
-    exit 1
+fail_details() {
+    if [[ -s $work/tree ]]; then sed 's/^/    /' "$work/tree"; fi
+    if [[ -s $work/app.log ]]; then sed 's/^/    program: /' "$work/app.log"; fi
 }
 
 # launch [VARIABLE=value...]: the program in a fresh home and runtime folder.
@@ -57,12 +42,10 @@ launch() {
     rm -rf "$work/run"
     mkdir -p "$work/run/home" "$work/run/tmp" "$work/run/runtime"
     chmod 700 "$work/run/runtime"
-    env -i PATH="$PATH" HOME="$work/run/home" TMPDIR="$work/run/tmp" "$mark" \
+    clean_env HOME="$work/run/home" TMPDIR="$work/run/tmp" "$mark" \
         XDG_RUNTIME_DIR="$work/run/runtime" WAYLAND_DISPLAY="$socket" \
         DISPLAY="${DISPLAY:-}" XAUTHORITY="${XAUTHORITY:-}" \
         DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-        ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
-        ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
         "$@" "$ombrevast" >"$work/app.log" 2>&1 &
     app_pid=$!
 }

@@ -24,12 +24,8 @@ layout=$3
 shots=${4:-}
 no_runtime_dir=${OMBREVAST_REALWINDOW_NO_RUNTIME_DIR:-}
 
-for tool in xdotool xprop xwininfo import timeout; do
-    command -v "$tool" >/dev/null 2>&1 || {
-        echo "realwindow: $tool not found" >&2
-        exit 1
-    }
-done
+. "$(dirname "$0")/../../tests/lib/checks.sh"
+need_tools xdotool xprop xwininfo import timeout
 
 work=$(mktemp -d)
 app_pid=""
@@ -49,10 +45,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "realwindow: $*" >&2
-    exit 1
-}
 
 home="$work/home"
 mkdir -p "$home" "$work/tmp" "$work/xdg/config" "$work/xdg/data" "$work/xdg/cache" \

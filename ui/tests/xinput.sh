@@ -16,11 +16,9 @@ set -euo pipefail
 ombrevast=$1
 screencheck=$2
 layout=$3
-me=xinput
-for tool in xdotool xrdb import convert compare; do
-    command -v "$tool" >/dev/null || { echo "$me: $tool not found" >&2; exit 1; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "$me: no DISPLAY; run me through tools/with-xvfb.sh" >&2; exit 1; }
+. "$(dirname "$0")/../../tests/lib/checks.sh"
+need_tools xdotool xrdb import convert compare
+need_x_display
 
 work=$(mktemp -d)
 app_pid=""
@@ -40,10 +38,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "$me: $*" >&2
-    exit 1
-}
 
 # Where the controls lie: stimulus_left, close_button_centre_x, client_width, ...
 layout_lines=$("$layout") || fail "$layout failed"
