@@ -93,15 +93,21 @@ if low > high:
                f"(short by {(low - high) / 1e6:.3f} ms)")
     # mutter stamps a key when it gets to it: one that came while mutter
     # drew a frame for three refreshes or more can be stamped late.
-    busy = []
     if cycles is not None:
+        busy = []
         for code, before, after in typed:
             j = bisect.bisect_left(cycles, before)
             if 0 < j < len(cycles) and cycles[j] - cycles[j - 1] >= 3 * refresh:
                 busy.append(cycles[j] - cycles[j - 1])
+        what = "keys came while mutter drew a frame for up to"
+    else:
+        # No observer (full screen): the record's own late frames say that
+        # mutter drew a picture for three refreshes or more.
+        busy = [int(rows[i]["late_frames"]) * refresh for i in timed
+                if int(rows[i]["late_frames"]) >= 3]
+        what = "pictures took mutter three refreshes or more, up to"
     if busy:
-        skips.append(f"{len(busy)} keys came while mutter drew a frame for up to "
-                     f"{max(busy) / 1e6:.1f} ms")
+        skips.append(f"{len(busy)} {what} {max(busy) / 1e6:.1f} ms")
     if not skips:
         sys.exit("FAIL: " + message)
     print("SKIP: " + "; ".join(skips + [message]))

@@ -40,7 +40,8 @@
 #   starved mutter: a picture presented only after its answer or not within
 #   half a second of it (while mutter was seen to stop that long), or a key
 #   outside its brackets that came while mutter drew one frame for three
-#   refreshes or more.
+#   refreshes or more (full screen, without the observer: with a picture
+#   that took it that long).
 # - With a validator, the dataset passes it without errors.
 # - With "fullscreen", the lab edition runs with --fullscreen --screen on
 #   mutter's monitor, and the sidecar names the screen and says so. Its
