@@ -17,7 +17,7 @@ struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
-Display damaged(std::string origin, std::string fault) {
+Display damaged(ProfileOrigin origin, std::string fault) {
     Display display;
     display.status = Display::Status::Damaged;
     display.origin = std::move(origin);
@@ -27,30 +27,61 @@ Display damaged(std::string origin, std::string fault) {
 
 } // namespace
 
+std::string ProfileOrigin::english() const {
+    switch (kind) {
+    case Kind::Nowhere:
+        return {};
+    case Kind::RootWindowProperty:
+        return "root window property " + name;
+    case Kind::File:
+        return "file " + name;
+    }
+    return {};
+}
+
+std::string ProfileWarning::english() const {
+    switch (kind) {
+    case Kind::None:
+        return {};
+    case Kind::Damaged:
+        return "display profile from " + origin.english() + " is damaged: " + fault +
+               "; the display is taken as sRGB";
+    case Kind::Unreadable:
+        return "display profile " + origin.english() + " cannot be read: " + std::strerror(errnum);
+    }
+    return {};
+}
+
 std::string Display::source() const {
     switch (status) {
     case Status::Profile:
-        return origin;
+        return origin.english();
     case Status::NoProfile:
         return kNoProfileSource;
     case Status::Damaged:
-        return std::string(kNoProfileSource) + " (" + origin + " is damaged: " + fault + ")";
+        return std::string(kNoProfileSource) + " (" + origin.english() + " is damaged: " + fault +
+               ")";
     case Status::Unreadable:
-        return std::string(kNoProfileSource) + " (" + origin + " cannot be read: " + fault + ")";
+        return std::string(kNoProfileSource) + " (" + origin.english() +
+               " cannot be read: " + fault + ")";
     }
     return kNoProfileSource;
 }
 
-std::string Display::warning() const {
-    if (status == Status::Damaged)
-        return "display profile from " + origin + " is damaged: " + fault +
-               "; the display is taken as sRGB";
-    if (status == Status::Unreadable)
-        return "display profile " + origin + " cannot be read: " + fault;
-    return {};
+ProfileWarning Display::warning() const {
+    ProfileWarning warning;
+    warning.origin = origin;
+    if (status == Status::Damaged) {
+        warning.kind = ProfileWarning::Kind::Damaged;
+        warning.fault = fault;
+    } else if (status == Status::Unreadable) {
+        warning.kind = ProfileWarning::Kind::Unreadable;
+        warning.errnum = errnum;
+    }
+    return warning;
 }
 
-Display displayFromBytes(std::span<const std::uint8_t> bytes, std::string origin) {
+Display displayFromBytes(std::span<const std::uint8_t> bytes, ProfileOrigin origin) {
     ProfileReading reading = readDisplayProfile(bytes);
     if (!reading.profile)
         return damaged(std::move(origin), std::move(reading.fault));
@@ -62,15 +93,18 @@ Display displayFromBytes(std::span<const std::uint8_t> bytes, std::string origin
 }
 
 Display displayFromFile(const std::string &path) {
-    std::string origin = "file " + path;
+    ProfileOrigin origin{ProfileOrigin::Kind::File, path};
     Display unreadable;
     unreadable.status = Display::Status::Unreadable;
     unreadable.origin = origin;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        unreadable.fault = std::strerror(errno);
+    const auto cannotRead = [&unreadable](int errnum) {
+        unreadable.errnum = errnum;
+        unreadable.fault = std::strerror(errnum);
         return unreadable;
-    }
+    };
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return cannotRead(errno);
     std::vector<std::uint8_t> bytes;
     std::uint8_t block[65536];
     for (;;) {
@@ -83,14 +117,12 @@ Display displayFromFile(const std::string &path) {
         if (got < sizeof block)
             break;
     }
-    if (std::ferror(file.get())) {
-        unreadable.fault = std::strerror(errno);
-        return unreadable;
-    }
+    if (std::ferror(file.get()))
+        return cannotRead(errno);
     return displayFromBytes(bytes, std::move(origin));
 }
 
-Display displayWithoutProfile(std::string origin) {
+Display displayWithoutProfile(ProfileOrigin origin) {
     Display display;
     display.origin = std::move(origin);
     return display;

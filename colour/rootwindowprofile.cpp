@@ -106,7 +106,7 @@ Display displayFromRootWindow(xcb_connection_t *connection, int monitor) {
         connection = own.get();
     }
     RootWindowProperty property = readRootWindowProperty(connection, monitor);
-    const std::string origin = "root window property " + property.name;
+    const ProfileOrigin origin{ProfileOrigin::Kind::RootWindowProperty, property.name};
     switch (property.status) {
     case RootWindowProperty::Status::Absent:
         return displayWithoutProfile(origin);

@@ -30,8 +30,8 @@ Descriptor makeTemporary(int folder, const std::string &name, const std::string 
     for (int attempt = 0;; ++attempt) {
         temporary = temporaryName(name);
         try {
-            return openFileAt(folder, temporary, O_WRONLY | O_CREAT | O_EXCL, "cannot write", shown,
-                              0600);
+            return openFileAt(folder, temporary, O_WRONLY | O_CREAT | O_EXCL, Operation::Write,
+                              shown, 0600);
         } catch (const FileError &error) {
             if (error.fault().errnum != EEXIST || attempt == 16)
                 throw;
@@ -53,15 +53,18 @@ void writeFileAtomicallyAt(int folder, const std::string &name, std::string_view
         error = errno;
     if (::close(file.release()) != 0 && error == 0)
         error = errno;
+    Operation failed = Operation::Write;
     // A link planted since the look above is replaced, never followed.
-    if (error == 0 && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
+    if (error == 0 && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
         error = errno;
+        failed = Operation::Rename;
+    }
     if (error != 0) {
         ::unlinkat(folder, temporary.c_str(), 0);
-        throw WriteError(systemFault("cannot write", shown, error));
+        throw WriteError(systemFault(failed, shown, error));
     }
     if (const int folderError = syncFolder(folder); folderError != 0)
-        throw WriteError(systemFault("cannot flush the folder of", shown, folderError));
+        throw WriteError(systemFault(Operation::FlushFolder, shown, folderError));
 }
 
 void writeFileAtomically(const std::filesystem::path &path, std::string_view content) {
@@ -69,7 +72,7 @@ void writeFileAtomically(const std::filesystem::path &path, std::string_view con
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     const Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
-        throw WriteError(systemFault("cannot write", path.string(), errno));
+        throw WriteError(systemFault(Operation::Write, path.string(), errno));
     writeFileAtomicallyAt(folder.get(), path.filename().string(), content, path.string());
 }
 

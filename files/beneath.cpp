@@ -28,12 +28,7 @@ Entry entryOf(mode_t mode) {
 }
 
 FileError wrongKind(const std::string &shown, Entry found, Entry expected) {
-    Fault fault;
-    fault.operation = "cannot use";
-    fault.path = shown;
-    fault.found = entryName(found);
-    fault.expected = entryName(expected);
-    return FileError(std::move(fault));
+    return FileError(wrongKindFault(shown, found, expected));
 }
 
 // Kernels before 5.6, and sandboxes that filter it, have no openat2; there
@@ -71,30 +66,10 @@ Entry entryAt(int folder, const std::string &name) {
     return entryOf(info.st_mode);
 }
 
-const char *entryName(Entry entry) {
-    switch (entry) {
-    case Entry::Missing:
-        return "missing";
-    case Entry::File:
-        return "a file";
-    case Entry::Folder:
-        return "a folder";
-    case Entry::Link:
-        return "a symbolic link";
-    case Entry::Fifo:
-        return "a FIFO";
-    case Entry::Device:
-        return "a device";
-    case Entry::Socket:
-        return "a socket";
-    }
-    return "";
-}
-
 Descriptor openFolder(const std::string &path, const std::string &shown) {
     Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
-        throw FileError(systemFault("cannot open the folder", shown, errno));
+        throw FileError(systemFault(Operation::OpenFolder, shown, errno));
     return folder;
 }
 
@@ -113,18 +88,18 @@ Descriptor openOrMakeFolderAt(int parent, const std::string &name, const std::st
         if (made)
             *made = true;
     } else if (errno != EEXIST) {
-        throw FileError(systemFault("cannot create the folder", shown, errno));
+        throw FileError(systemFault(Operation::CreateFolder, shown, errno));
     }
     Descriptor folder(openBeneath(parent, name, O_RDONLY | O_DIRECTORY, 0));
     if (!folder.valid()) {
         const int error = errno;
         checkEntryAt(parent, name, Entry::Folder, shown);
-        throw FileError(systemFault("cannot open the folder", shown, error));
+        throw FileError(systemFault(Operation::OpenFolder, shown, error));
     }
     return folder;
 }
 
-Descriptor openFileAt(int folder, const std::string &name, int flags, const std::string &operation,
+Descriptor openFileAt(int folder, const std::string &name, int flags, Operation operation,
                       const std::string &shown, unsigned mode) {
     checkEntryAt(folder, name, Entry::File, shown);
     // Non-blocking, so that a FIFO planted between the look and the opening
@@ -148,9 +123,9 @@ Descriptor openFileAt(int folder, const std::string &name, int flags, const std:
 }
 
 std::string readFileAt(int folder, const std::string &name, const std::string &shown) {
-    const Descriptor file = openFileAt(folder, name, O_RDONLY, "cannot read", shown);
+    const Descriptor file = openFileAt(folder, name, O_RDONLY, Operation::Read, shown);
     if (!file.valid())
-        throw FileError(systemFault("cannot read", shown, ENOENT));
+        throw FileError(systemFault(Operation::Read, shown, ENOENT));
     std::string text;
     char buffer[1 << 14];
     for (;;) {
@@ -158,7 +133,7 @@ std::string readFileAt(int folder, const std::string &name, const std::string &s
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw FileError(systemFault("cannot read", shown, errno));
+            throw FileError(systemFault(Operation::Read, shown, errno));
         if (n == 0)
             return text;
         text.append(buffer, static_cast<std::size_t>(n));

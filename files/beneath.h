@@ -15,15 +15,9 @@
 // where the kernel has it. Plain C++ and POSIX.
 namespace ombrevast::files {
 
-// What an entry of a folder is, looked at without following a link.
-enum class Entry { Missing, File, Folder, Link, Fifo, Device, Socket };
-
 // The entry `name` of the folder `folder`; Missing also when it cannot be
 // looked at (the opening that follows says why).
 Entry entryAt(int folder, const std::string &name);
-
-// "a symbolic link", "a FIFO", ...; "a file", "a folder".
-const char *entryName(Entry entry);
 
 // The folder at `path`, which may be a link. Throws FileError ("cannot open
 // the folder <shown>").
@@ -40,10 +34,11 @@ Descriptor openOrMakeFolderAt(int parent, const std::string &name, const std::st
 // are added), refusing anything but a regular file: returns the descriptor,
 // or an invalid one with errno ENOENT when it is missing and `flags` has no
 // O_CREAT. Throws FileError: `operation` and `shown` with the system's
-// reason, or "cannot use <shown>: it is a FIFO, not a file". A FIFO or a
+// reason, or the kind of entry found ("cannot use <shown>: it is a FIFO, not
+// a file"). A FIFO or a
 // device is never opened. With O_CREAT the file may be made (mode `mode`
 // before the umask).
-Descriptor openFileAt(int folder, const std::string &name, int flags, const std::string &operation,
+Descriptor openFileAt(int folder, const std::string &name, int flags, Operation operation,
                       const std::string &shown, unsigned mode = 0644);
 
 // Throws FileError ("cannot use <shown>: it is a symbolic link, not a file")

@@ -101,10 +101,22 @@ QString messageLines(const std::vector<record::Message> &messages) {
     return lines.join(u'\n');
 }
 
-QString systemReasonText(int errnum, const QTranslator *translator) {
-    if (translation({translator, false}, record::systemReasonSentence(errnum)).isEmpty())
+namespace {
+
+QString systemReasonFrom(int errnum, Source from) {
+    if (translation(from, record::systemReasonSentence(errnum)).isEmpty())
         return QString::fromLocal8Bit(record::systemText(errnum));
-    return reason(errnum, {translator, false});
+    return reason(errnum, from);
+}
+
+} // namespace
+
+QString systemReasonText(int errnum, const QTranslator *translator) {
+    return systemReasonFrom(errnum, {translator, false});
+}
+
+QString systemReasonText(int errnum) {
+    return systemReasonFrom(errnum, {nullptr, true});
 }
 
 QString reasonText(const record::Message &message, const QTranslator *translator) {

@@ -33,7 +33,9 @@ QString messageLines(const std::vector<record::Message> &messages);
 // names the file itself; the whole message where it has no system reason.
 QString reasonText(const record::Message &message, const QTranslator *translator);
 
-// The sentence for one errno value, with the system's text after it.
+// The sentence for one errno value, with the system's text after it: in the
+// language of `translator`, or in the installed translations.
 QString systemReasonText(int errnum, const QTranslator *translator);
+QString systemReasonText(int errnum);
 
 } // namespace ombrevast::i18n

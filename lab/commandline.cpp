@@ -1,11 +1,11 @@
 #include "lab/commandline.h"
 
 #include "lab/language.h"
-#include "lab/startdialog.h"
 
 #include "colour/rgbhex.h"
 #include "i18n/commandline.h"
 #include "i18n/languages.h"
+#include "i18n/recordmessage.h"
 #include "record/labels.h"
 
 #include <QCommandLineParser>
@@ -32,13 +32,12 @@ namespace {
     QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
 };
 
+// In the record's words, which its catalogue gives in the experimenter's language.
 QString labelProblem(const QString &option, const QString &label) {
-    // A translation words it as the start dialog does; English keeps the record's words.
-    if (CommandLine::tr("unexpected argument '%1'") != QLatin1String("unexpected argument '%1'"))
-        return labelProblemText(option, label);
     const QByteArray utf8 = label.toUtf8();
-    return QString::fromStdString(
-        record::labelProblem(option.toStdString(), {utf8.constData(), std::size_t(utf8.size())}));
+    const record::Message problem =
+        record::labelProblem(option.toStdString(), {utf8.constData(), std::size_t(utf8.size())});
+    return problem.empty() ? QString() : i18n::messageText(problem);
 }
 
 // Why the command line is refused: the text for standard error.

@@ -4,6 +4,7 @@
 
 #include "colour/picturecolour.h"
 #include "colour/rgbhex.h"
+#include "i18n/recordmessage.h"
 #include "stimuli/levels.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,23 @@ std::string holderAt(qsizetype i) {
     if (i == 0)
         return std::string(stimuli::kReferenceHolder);
     return std::string(stimuli::kLevels[static_cast<std::size_t>(i - 1)].holder);
+}
+
+// Where the profile in use came from, in the experimenter's language.
+QString originText(const colour::ProfileOrigin &origin) {
+    const QString name = QString::fromStdString(origin.name);
+    switch (origin.kind) {
+    case colour::ProfileOrigin::Kind::RootWindowProperty:
+        return QCoreApplication::translate("ombrevast::lab::DisplayColours",
+                                           "the root window property %1")
+            .arg(name);
+    case colour::ProfileOrigin::Kind::File:
+        return QCoreApplication::translate("ombrevast::lab::DisplayColours", "the file %1")
+            .arg(name);
+    case colour::ProfileOrigin::Kind::Nowhere:
+        break;
+    }
+    return QString::fromLatin1(colour::kNoProfileSource);
 }
 
 } // namespace
@@ -53,7 +71,24 @@ QString farFromSrgbWarning(const colour::Display &display, const QString &remedy
         .arg(colours.deltaE00[1], 0, 'f', 1)
         .arg(colours.deltaE00[2], 0, 'f', 1)
         .arg(colours.deltaE00[3], 0, 'f', 1)
-        .arg(QString::fromStdString(display.source()), remedy);
+        .arg(originText(display.origin), remedy);
+}
+
+QString profileWarning(const colour::ProfileWarning &warning) {
+    switch (warning.kind) {
+    case colour::ProfileWarning::Kind::None:
+        return {};
+    case colour::ProfileWarning::Kind::Damaged:
+        return QCoreApplication::translate(
+                   "ombrevast::lab::DisplayColours",
+                   "the display profile in %1 is damaged (%2): the display is taken as sRGB")
+            .arg(originText(warning.origin), QString::fromStdString(warning.fault));
+    case colour::ProfileWarning::Kind::Unreadable:
+        return QCoreApplication::translate("ombrevast::lab::DisplayColours",
+                                           "the display profile in %1 cannot be read: %2")
+            .arg(originText(warning.origin), i18n::systemReasonText(warning.errnum));
+    }
+    return {};
 }
 
 record::DisplayColourInfo displayColourInfo(const colour::Display &display, bool managed,

@@ -34,6 +34,11 @@ Surround surroundFor(const std::optional<QColor> &stated, const QColor &desktopF
 // error; the check box, in the dialog).
 QString farFromSrgbWarning(const colour::Display &display, const QString &remedy);
 
+// The display profile's warning (a damaged profile, or a file that cannot
+// be read) in the experimenter's language: empty when there is none. The
+// reader's technical detail of the damage stays in its own words.
+QString profileWarning(const colour::ProfileWarning &warning);
+
 // What the sidecar says of the display, of the pictures shown (`stored` and
 // `shown` in PictureSet::all()'s order) and of the surround.
 record::DisplayColourInfo displayColourInfo(const colour::Display &display, bool managed,

@@ -128,6 +128,10 @@ void LabStartup::readCommandLine(const QStringList &arguments) {
     m_recordTranslator = i18n::recordTranslatorFor(language);
     installTranslators();
     m_line = parseCommandLine(arguments);
+    removeTranslators();
+}
+
+void LabStartup::removeTranslators() const {
     for (const std::unique_ptr<QTranslator> *translator : {&m_translator, &m_recordTranslator})
         if (*translator)
             QCoreApplication::removeTranslator(translator->get());
@@ -158,8 +162,8 @@ void LabStartup::findDisplay() {
     if (!m_display)
         m_display = displayFromWindowSystem();
     m_transform.emplace(m_display->profile);
-    if (const std::string warning = m_display->warning(); !warning.empty())
-        warn(QString::fromStdString(warning));
+    if (const QString warning = profileWarning(m_display->warning()); !warning.isEmpty())
+        warn(warning);
     // A second of the server's refreshes, for the rate the sidecar gives.
     m_timing = present::measureScreenTiming(QGuiApplication::platformName().toStdString(),
                                             std::chrono::seconds(1));
@@ -274,8 +278,10 @@ std::optional<int> LabStartup::readProfileFile() {
     m_display = colour::displayFromFile(m_line.colour.displayProfile.toStdString());
     if (m_display->status != colour::Display::Status::Unreadable)
         return std::nullopt;
-    warn(QStringLiteral("--display-profile: cannot read %1: %2")
-             .arg(m_line.colour.displayProfile, QString::fromStdString(m_display->fault)));
+    // Before any window: in the experimenter's language, as the command line is.
+    installTranslators();
+    warn(QStringLiteral("--display-profile: %1").arg(profileWarning(m_display->warning())));
+    removeTranslators();
     return 2;
 }
 
@@ -368,7 +374,7 @@ std::optional<int> LabStartup::openFromDialog(ui::MainWindow &window,
                         desktopFace),
             m_launch);
     });
-    dialog.setDisplayWarnings(QString::fromStdString(m_display->warning()),
+    dialog.setDisplayWarnings(profileWarning(m_display->warning()),
                               farFromSrgbWarning(*m_display, dialog.colourManagedControl()));
     dialog.setTimingWarnings(timingWarnings(*m_presentation));
     dialog.setScreenWarning(windowFitWarning(window));

@@ -48,6 +48,7 @@ private:
     void readCommandLine(const QStringList &arguments);
     // The experimenter's translation and the record's beside it.
     void installTranslators() const;
+    void removeTranslators() const;
     std::optional<int> readProfileFile();
     void findDisplay();
     std::optional<int> chooseScreen();

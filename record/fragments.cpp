@@ -68,7 +68,7 @@ struct FragmentsFile {
 FragmentsFile openFragmentsFile(int folder, const std::string &name, const std::string &path) {
     FragmentsFile file;
     try {
-        constexpr const char *operation = "cannot open the fragments file";
+        constexpr files::Operation operation = files::Operation::Open;
         file.opened = files::openFileAt(folder, name, O_RDWR | O_APPEND, operation, path);
         if (!file.opened.valid()) {
             file.opened = files::openFileAt(folder, name, O_RDWR | O_APPEND | O_CREAT | O_EXCL,
@@ -76,7 +76,7 @@ FragmentsFile openFragmentsFile(int folder, const std::string &name, const std::
             file.created = true;
         }
     } catch (const files::FileError &error) {
-        throwRecordError(error);
+        throw RecordError(faultMessage(error.fault(), Wording::OpenFragments));
     }
     return file;
 }

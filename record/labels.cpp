@@ -10,18 +10,25 @@ bool isLabelCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// How the first wrong character reads in a message: control characters and
-// bytes outside ASCII by code, so the message itself stays one clean line.
-std::string describe(char c) {
-    const auto byte = static_cast<unsigned char>(c);
+// The first wrong character, named so that the message stays one clean
+// line: control characters and bytes outside ASCII by code or kind.
+Message badCharacter(std::string_view field, std::string_view label,
+                     std::string_view::const_iterator bad) {
+    // Only the part before the fault is echoed, so nothing unprintable reaches a terminal.
+    std::vector<std::string> arguments{std::string(field), std::string(label.begin(), bad),
+                                       std::to_string(bad - label.begin() + 1)};
+    const auto byte = static_cast<unsigned char>(*bad);
     if (byte == ' ')
-        return "a space";
-    if (byte > ' ' && byte < 0x7f)
-        return std::string("'") + c + "'";
+        return messageOf(Wording::LabelSpace, std::move(arguments));
     if (byte >= 0x80)
-        return "a character outside ASCII";
+        return messageOf(Wording::LabelOutsideAscii, std::move(arguments));
     static constexpr char hex[] = "0123456789ABCDEF";
-    return std::string("the control character 0x") + hex[byte >> 4] + hex[byte & 0xf];
+    if (byte < ' ' || byte == 0x7f)
+        arguments.push_back(std::string("0x") + hex[byte >> 4] + hex[byte & 0xf]);
+    else
+        arguments.emplace_back(1, *bad);
+    return messageOf(byte < ' ' || byte == 0x7f ? Wording::LabelControl : Wording::LabelCharacter,
+                     std::move(arguments));
 }
 
 } // namespace
@@ -31,25 +38,16 @@ bool isValidLabel(std::string_view label) {
            std::all_of(label.begin(), label.end(), isLabelCharacter);
 }
 
-std::string labelProblem(std::string_view field, std::string_view label) {
-    std::string message(field);
+Message labelProblem(std::string_view field, std::string_view label) {
     if (label.empty())
-        return message + ": empty; give a label of ASCII letters and digits (for example 01 or P7)";
+        return messageOf(Wording::LabelEmpty, {std::string(field)});
     const auto bad = std::find_if_not(label.begin(), label.end(), isLabelCharacter);
-    if (bad == label.end()) {
-        if (label.size() <= maxLabelLength)
-            return {};
-        return message + ": " + std::to_string(label.size()) +
-               " characters; a label may have at most " + std::to_string(maxLabelLength) +
-               " (the record's file names would be too long)";
-    }
-    message += ": \"";
-    // Only the part before the fault is echoed, so nothing unprintable reaches a terminal.
-    message.append(label.begin(), bad);
-    message += "...\" has " + describe(*bad) + " at position " +
-               std::to_string(bad - label.begin() + 1) +
-               "; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9";
-    return message;
+    if (bad != label.end())
+        return badCharacter(field, label, bad);
+    if (label.size() <= maxLabelLength)
+        return {};
+    return messageOf(Wording::LabelTooLong, {std::string(field), std::to_string(label.size()),
+                                             std::to_string(maxLabelLength)});
 }
 
 std::string recordStem(std::string_view participant, std::string_view session) {

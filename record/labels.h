@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record/message.h"
+
 #include <climits>
 #include <cstddef>
 #include <string>
@@ -29,9 +31,10 @@ static_assert(std::string_view("sub-_ses-_task-_beh").size() + taskLabel.size() 
 bool isValidLabel(std::string_view label);
 
 // Empty when `label` is a valid label; otherwise a message that names
-// `field` (an option such as "--participant", or a field of a form) and says
-// what is wrong with the value.
-std::string labelProblem(std::string_view field, std::string_view label);
+// `field` (an option such as "--participant", or the BIDS entity
+// "participant"; shown as it is in every language) and says what is wrong
+// with the value.
+Message labelProblem(std::string_view field, std::string_view label);
 
 // "sub-<participant>[_ses-<session>]_task-colourconstancy_beh" without an
 // extension; an empty session leaves the ses- part out. The labels must be

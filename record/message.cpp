@@ -48,8 +48,12 @@ constexpr std::array<const char *, static_cast<std::size_t>(Wording::Count)> wor
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot use the records folder %1"),
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot use the folder %1"),
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot create the folder %1"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot use %1"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot open %1"),
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot read %1"),
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "cannot write %1"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "cannot put in place the new copy of %1"),
     // %1: the library's reason.
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
                              "the sidecar's texts are not all UTF-8: %1"),
@@ -149,6 +153,29 @@ constexpr std::array<const char *, static_cast<std::size_t>(Wording::Count)> wor
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
                              "cannot use %1: it is a socket, not a folder"),
     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "no folder for a rescue file"),
+    // %1: the option or field, as it is in every language.
+    OMBREVAST_RECORD_WORDING(
+        "ombrevast::record::Message",
+        "%1: empty; give a label of ASCII letters and digits (for example 01 or P7)"),
+    // %2: the label's length, %3: the most it may have.
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1: %2 characters; a label may have at most %3 (the record's file "
+                             "names would be too long)"),
+    // %2: the label up to the wrong character, %3: its position.
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1: \"%2...\" has a space at position %3; a label may hold only "
+                             "the ASCII letters A-Z, a-z and the digits 0-9"),
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1: \"%2...\" has a character outside ASCII at position %3; a "
+                             "label may hold only the ASCII letters A-Z, a-z and the digits 0-9"),
+    // %4: the character's code, 0x09 say.
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1: \"%2...\" has the control character %4 at position %3; a "
+                             "label may hold only the ASCII letters A-Z, a-z and the digits 0-9"),
+    // %4: the character.
+    OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                             "%1: \"%2...\" has '%4' at position %3; a label may hold only the "
+                             "ASCII letters A-Z, a-z and the digits 0-9"),
 }};
 
 // The errno values that opening, reading, writing, locking, cutting and
@@ -157,8 +184,8 @@ const std::vector<SystemReason> reasons{
     {EACCES, OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "permission is denied")},
     {EPERM,
      OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "the operation is not permitted")},
-    {ENOENT,
-     OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "a folder on the way is missing")},
+    {ENOENT, OMBREVAST_RECORD_WORDING("ombrevast::record::Message",
+                                      "it, or a folder on the way to it, is missing")},
     {ENOTDIR,
      OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "a part of the path is not a folder")},
     {EISDIR, OMBREVAST_RECORD_WORDING("ombrevast::record::Message", "it is a folder")},

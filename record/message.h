@@ -77,8 +77,11 @@ enum class Wording {
     UseRecordsFolder,
     UseFolder,
     CreateFolder,
+    UseEntry,
+    OpenFile,
     ReadFile,
     WriteFile,
+    RenameInPlace,
     SidecarNotUtf8,
     SidecarUnreadable,
     FlatRecord,
@@ -111,6 +114,13 @@ enum class Wording {
     DeviceNotFolder,
     SocketNotFolder,
     NoRescueFolder,
+    // A participant or session label that is not one.
+    LabelEmpty,
+    LabelTooLong,
+    LabelSpace,
+    LabelOutsideAscii,
+    LabelControl,
+    LabelCharacter,
     Count
 };
 

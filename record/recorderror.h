@@ -31,5 +31,8 @@ private:
 // A fault of files/ as a message of the record: what was being done, the
 // path and the system's reason, or the entry of the wrong kind found.
 Message faultMessage(const files::Fault &fault);
+// The same, with the system's reason said after `systemWording` (a path
+// as %1): for a file the record names ("cannot open the record file %1").
+Message faultMessage(const files::Fault &fault, Wording systemWording);
 
 } // namespace ombrevast::record

@@ -90,7 +90,7 @@ void RecordFile::open(std::string earlierHeader) {
 void RecordFile::openFile() {
     const std::string &path = m_path;
     try {
-        constexpr const char *operation = "cannot open the record file";
+        constexpr files::Operation operation = files::Operation::Open;
         files::Descriptor file =
             files::openFileAt(m_folder.get(), m_name, O_RDWR | O_APPEND, operation, path);
         m_found = Found::Complete;
@@ -101,7 +101,7 @@ void RecordFile::openFile() {
         }
         m_fd = file.release();
     } catch (const files::FileError &error) {
-        throwRecordError(error);
+        throw RecordError(faultMessage(error.fault(), Wording::OpenRecordFile));
     }
 }
 

@@ -103,10 +103,10 @@ Recovered recoveredRows(const RescueKey &key, const RecordFile &file) {
 namespace {
 
 void checkLabels(const RecordingSetup &setup) {
-    if (std::string problem = labelProblem("participant", setup.participant); !problem.empty())
+    if (Message problem = labelProblem("participant", setup.participant); !problem.empty())
         throw RecordError(problem);
     if (!setup.session.empty())
-        if (std::string problem = labelProblem("session", setup.session); !problem.empty())
+        if (Message problem = labelProblem("session", setup.session); !problem.empty())
             throw RecordError(problem);
 }
 

@@ -98,6 +98,16 @@ RescueFile::RescueFile(RescueKey key, std::string recordPath)
     , m_recordPath(std::move(recordPath))
     , m_name(rescueFileName(m_key)) {}
 
+namespace {
+
+// The system's reason errno gives now, after `wording`.
+[[noreturn]] void failWith(Wording wording, const std::string &path) {
+    const int error = errno;
+    throw RecordError(messageOf(wording, {path}, error));
+}
+
+} // namespace
+
 Message RescueFile::open() {
     std::vector<std::string> order;
     for (const std::string &folder : rescueFolders())
@@ -111,33 +121,33 @@ Message RescueFile::open() {
         const std::string path = joinPath(folder, m_name);
         try {
             if (!makeFolders(folder))
-                throw files::FileError(
-                    files::systemFault("cannot create the folder", folder, errno));
+                failWith(Wording::CreateFolder, folder);
             files::Descriptor dir = files::openFolder(folder, folder);
             files::Descriptor file =
                 files::openFileAt(dir.get(), m_name, O_WRONLY | O_APPEND | O_CREAT,
-                                  "cannot write the rescue file", path, 0600);
+                                  files::Operation::Write, path, 0600);
             struct stat info {};
             if (::fstat(file.get(), &info) != 0)
-                throw files::FileError(
-                    files::systemFault("cannot write the rescue file", path, errno));
+                failWith(Wording::WriteRescue, path);
             if (info.st_size == 0)
                 if (const int error = files::writeAll(file.get(), heading(m_key, m_recordPath));
                     error) {
                     // No empty file stays where no row could go.
                     ::unlinkat(dir.get(), m_name.c_str(), 0);
-                    throw files::FileError(
-                        files::systemFault("cannot write the rescue file", path, error));
+                    throw RecordError(messageOf(Wording::WriteRescue, {path}, error));
                 }
             if (::fsync(file.get()) != 0 || files::syncFolder(dir.get()) != 0)
-                throw files::FileError(
-                    files::systemFault("cannot flush the rescue file", path, errno));
+                failWith(Wording::FlushRescue, path);
             m_folder = std::move(dir);
             m_file = std::move(file);
             m_path = path;
             return {};
         } catch (const files::FileError &error) {
-            problem = faultMessage(error.fault());
+            problem = error.fault().operation == files::Operation::Write
+                          ? faultMessage(error.fault(), Wording::WriteRescue)
+                          : faultMessage(error.fault());
+        } catch (const RecordError &error) {
+            problem = error.message();
         }
     }
     return problem;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ombrevast::record {
@@ -307,6 +308,29 @@ const std::vector<std::string> &launchFields() {
     return fields;
 }
 
+namespace {
+
+// A launch's field as compared with another's: a refresh rate is measured
+// at each launch from a second of refreshes, which a busy machine puts a
+// few tenths of a percent off; rates closer than that are the same mode of
+// the screen.
+bool sameCondition(const std::string &field, Json mine, Json theirs) {
+    constexpr double measuredWithin = 0.005;
+    if (field == "Screen" && mine.is_object() && theirs.is_object() &&
+        mine.contains("RefreshRate") && theirs.contains("RefreshRate") &&
+        mine["RefreshRate"].is_number() && theirs["RefreshRate"].is_number()) {
+        const double a = mine["RefreshRate"].get<double>();
+        const double b = theirs["RefreshRate"].get<double>();
+        if (std::abs(a - b) <= measuredWithin * std::max(std::abs(a), std::abs(b))) {
+            mine.erase("RefreshRate");
+            theirs.erase("RefreshRate");
+        }
+    }
+    return mine == theirs;
+}
+
+} // namespace
+
 SidecarUpdate updatedSidecar(std::string_view old, const std::string &path, const SidecarInfo &info,
                              const std::vector<std::string> &earlierLaunches) {
     Json sidecar = Json::parse(old, nullptr, false);
@@ -326,7 +350,7 @@ SidecarUpdate updatedSidecar(std::string_view old, const std::string &path, cons
                 continue;
             const Json mine = now.contains(field) ? now[field] : Json();
             const Json theirs = entry.contains(field) ? entry[field] : Json();
-            if (mine != theirs) {
+            if (!sameCondition(field, mine, theirs)) {
                 update.differing.push_back(field);
                 break;
             }

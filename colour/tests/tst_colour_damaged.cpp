@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -185,12 +186,14 @@ TEST(DamagedProfiles, EachIsRefusedWithItsFaultNamed) {
         EXPECT_NE(reading.fault.find(c.fault), std::string::npos) << reading.fault;
         std::printf("%s: %s\n", c.name, reading.fault.c_str());
 
-        const Display display = displayFromBytes(bytes, "root window property _ICC_PROFILE");
+        const Display display =
+            displayFromBytes(bytes, {ProfileOrigin::Kind::RootWindowProperty, "_ICC_PROFILE"});
         EXPECT_EQ(display.status, Display::Status::Damaged);
         EXPECT_TRUE(display.profile.isSrgbStandIn());
-        EXPECT_EQ(display.warning(), "display profile from root window property _ICC_PROFILE is "
-                                     "damaged: " +
-                                         reading.fault + "; the display is taken as sRGB");
+        EXPECT_EQ(display.warning().english(),
+                  "display profile from root window property _ICC_PROFILE is "
+                  "damaged: " +
+                      reading.fault + "; the display is taken as sRGB");
         EXPECT_EQ(display.source(), "none: taken as sRGB (root window property _ICC_PROFILE is "
                                     "damaged: " +
                                         reading.fault + ")");
@@ -240,31 +243,35 @@ TEST_F(ProfileFiles, AFileIsReadOrItsFaultNamed) {
     EXPECT_EQ(display.status, Display::Status::Profile);
     EXPECT_EQ(display.profile.bytes(), good);
     EXPECT_EQ(display.source(), "file " + goodPath);
-    EXPECT_EQ(display.warning(), "");
+    EXPECT_TRUE(display.warning().empty());
 
     const std::string cutPath = write("cut.icc", Bytes(good.begin(), good.begin() + 300));
     const Display cut = displayFromFile(cutPath);
     EXPECT_EQ(cut.status, Display::Status::Damaged);
-    EXPECT_EQ(cut.warning(), "display profile from file " + cutPath +
-                                 " is damaged: truncated: the header gives 580 bytes, 300 are "
-                                 "there; the display is taken as sRGB");
+    EXPECT_EQ(cut.warning().english(),
+              "display profile from file " + cutPath +
+                  " is damaged: truncated: the header gives 580 bytes, 300 are "
+                  "there; the display is taken as sRGB");
 
     const std::string missing = (m_dir / "missing.icc").string();
     const Display absent = displayFromFile(missing);
     EXPECT_EQ(absent.status, Display::Status::Unreadable);
     EXPECT_TRUE(absent.profile.isSrgbStandIn());
-    EXPECT_EQ(absent.warning(),
+    EXPECT_EQ(absent.warning().errnum, ENOENT);
+    EXPECT_EQ(absent.warning().english(),
               "display profile file " + missing + " cannot be read: No such file or directory");
 
     const Display folder = displayFromFile(m_dir.string());
     EXPECT_EQ(folder.status, Display::Status::Unreadable);
     EXPECT_EQ(folder.fault, "Is a directory");
+    EXPECT_EQ(folder.warning().errnum, EISDIR);
 }
 
 TEST(NoProfile, TheDisplayIsTakenAsSrgbAndSaysSo) {
-    const Display display = displayWithoutProfile("root window property _ICC_PROFILE");
+    const Display display =
+        displayWithoutProfile({ProfileOrigin::Kind::RootWindowProperty, "_ICC_PROFILE"});
     EXPECT_EQ(display.status, Display::Status::NoProfile);
     EXPECT_TRUE(display.profile.isSrgbStandIn());
     EXPECT_EQ(display.source(), "none: taken as sRGB");
-    EXPECT_EQ(display.warning(), "");
+    EXPECT_TRUE(display.warning().empty());
 }

@@ -64,9 +64,9 @@ TEST_F(RootWindow, NoPropertyIsNoProfile) {
     EXPECT_EQ(property.name, "_ICC_PROFILE");
     const Display display = displayFromRootWindow(connection());
     EXPECT_EQ(display.status, Display::Status::NoProfile);
-    EXPECT_EQ(display.origin, "root window property _ICC_PROFILE");
+    EXPECT_EQ(display.origin.english(), "root window property _ICC_PROFILE");
     EXPECT_EQ(display.source(), "none: taken as sRGB");
-    EXPECT_EQ(display.warning(), "");
+    EXPECT_TRUE(display.warning().empty());
     EXPECT_TRUE(display.profile.isSrgbStandIn());
 }
 
@@ -76,7 +76,7 @@ TEST_F(RootWindow, TheProfileIsReadBackByteForByte) {
     EXPECT_EQ(property.status, RootWindowProperty::Status::Present);
     EXPECT_EQ(property.bytes, adobe());
 
-    const Display fromFile = displayFromBytes(adobe(), "file");
+    const Display fromFile = displayFromBytes(adobe(), {ProfileOrigin::Kind::File, "adobe.icc"});
     // On Qt's connection, and on one of its own to $DISPLAY.
     for (xcb_connection_t *c : {connection(), static_cast<xcb_connection_t *>(nullptr)}) {
         SCOPED_TRACE(c ? "given connection" : "own connection");
@@ -144,7 +144,7 @@ TEST_F(RootWindow, ADamagedPropertyIsAWarningThatNamesTheFault) {
         set("_ICC_PROFILE", c.bytes, c.format);
         const Display display = displayFromRootWindow(connection());
         EXPECT_EQ(display.status, Display::Status::Damaged);
-        EXPECT_EQ(display.warning(), c.warning);
+        EXPECT_EQ(display.warning().english(), c.warning);
         EXPECT_TRUE(display.profile.isSrgbStandIn());
     }
 }

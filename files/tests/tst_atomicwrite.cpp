@@ -3,6 +3,8 @@
 
 #include "files/atomicwrite.h"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -55,6 +57,8 @@ TEST(AtomicWrite, AMissingFolderIsNamedAndNothingIsMade) {
     } catch (const WriteError &error) {
         EXPECT_EQ(std::string(error.what()),
                   "cannot write " + (temp / "missing/Image05.bmp") + ": No such file or directory");
+        EXPECT_EQ(error.fault().operation, Operation::Write);
+        EXPECT_EQ(error.fault().errnum, ENOENT);
     }
     EXPECT_TRUE(listFolder(temp.path()).empty());
 }
@@ -64,16 +68,17 @@ TEST(AtomicWrite, AMissingFolderIsNamedAndNothingIsMade) {
 TEST(AtomicWrite, RefusesAnEntryThatIsNotAFile) {
     struct Case {
         const char *found;
+        Entry entry;
         void (*plant)(const TempFolder &);
     };
     const Case cases[] = {
-        {"a symbolic link",
+        {"a symbolic link", Entry::Link,
          [](const TempFolder &temp) {
              ASSERT_EQ(::symlink((temp / "target").c_str(), (temp / "a.json").c_str()), 0);
          }},
-        {"a FIFO",
+        {"a FIFO", Entry::Fifo,
          [](const TempFolder &temp) { ASSERT_EQ(::mkfifo((temp / "a.json").c_str(), 0600), 0); }},
-        {"a folder",
+        {"a folder", Entry::Folder,
          [](const TempFolder &temp) { ASSERT_EQ(::mkdir((temp / "a.json").c_str(), 0700), 0); }},
     };
     for (const Case &c : cases) {
@@ -87,7 +92,8 @@ TEST(AtomicWrite, RefusesAnEntryThatIsNotAFile) {
         } catch (const WriteError &error) {
             EXPECT_EQ(std::string(error.what()),
                       "cannot use " + (temp / "a.json") + ": it is " + c.found + ", not a file");
-            EXPECT_EQ(error.fault().found, c.found);
+            EXPECT_EQ(error.fault().found, c.entry);
+            EXPECT_EQ(error.fault().expected, Entry::File);
         }
         EXPECT_EQ(readFile(temp / "target"), "the user's own\n");
         EXPECT_EQ(listFolder(temp.path()), (std::vector<std::string>{"a.json", "target"}));

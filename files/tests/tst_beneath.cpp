@@ -63,7 +63,7 @@ TEST_P(WhereAFileBelongs, IsRefusedNamingWhatIsThere) {
         const Descriptor folder = openFolder(temp.path(), temp.path());
         try {
             const Descriptor file =
-                openFileAt(folder.get(), "entry", flags, "cannot open", temp / "entry");
+                openFileAt(folder.get(), "entry", flags, Operation::Open, temp / "entry");
             ADD_FAILURE() << "opened " << planted.name;
         } catch (const FileError &error) {
             EXPECT_EQ(std::string(error.what()), "cannot use " + (temp / "entry") + ": it is " +
@@ -116,7 +116,7 @@ TEST(Beneath, AMissingFolderIsMadeAndAnExistingOneOpened) {
         const Descriptor below = openOrMakeFolderAt(root.get(), "sub-01", temp / "sub-01", &made);
         EXPECT_TRUE(made);
         const Descriptor file = openFileAt(below.get(), "a.tsv", O_WRONLY | O_CREAT | O_EXCL,
-                                           "cannot open", temp / "sub-01/a.tsv");
+                                           Operation::Open, temp / "sub-01/a.tsv");
         ASSERT_TRUE(file.valid());
         ASSERT_EQ(::write(file.get(), "row\n", 4), 4);
     }
@@ -125,7 +125,7 @@ TEST(Beneath, AMissingFolderIsMadeAndAnExistingOneOpened) {
     EXPECT_EQ(readFileAt(again.get(), "a.tsv", temp / "sub-01/a.tsv"), "row\n");
     // A missing file without O_CREAT is no fault: the caller decides.
     const Descriptor missing =
-        openFileAt(again.get(), "b.tsv", O_RDONLY, "cannot open", temp / "sub-01/b.tsv");
+        openFileAt(again.get(), "b.tsv", O_RDONLY, Operation::Open, temp / "sub-01/b.tsv");
     EXPECT_FALSE(missing.valid());
     EXPECT_EQ(errno, ENOENT);
 }

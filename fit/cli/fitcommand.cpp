@@ -441,9 +441,14 @@ FitInput readInputs(const QStringList &arguments, const RecordFilter &filter) {
                 continue;
             }
             std::ifstream in(file.toLocal8Bit().constData(), std::ios::binary);
-            if (!in)
-                throw InputError(name, 0,
-                                 Message::of("cannot be opened: %1", {std::strerror(errno)}));
+            if (!in) {
+                // The system's reason as the record's catalogue says it in this language.
+                const int error = errno;
+                throw InputError(
+                    name, 0,
+                    Message::of("cannot be opened: %1",
+                                {i18n::systemReasonText(error).toUtf8().toStdString()}));
+            }
             readFitInput(in, name, filter, input);
         }
     } catch (const InputError &error) {

@@ -168,7 +168,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>a folder on the way is missing</source>
+        <source>it, or a folder on the way to it, is missing</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -365,6 +365,42 @@
     </message>
     <message>
         <source>no folder for a rescue file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot use %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot open %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot put in place the new copy of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: empty; give a label of ASCII letters and digits (for example 01 or P7)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 characters; a label may have at most %3 (the record&apos;s file names would be too long)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has a space at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has a character outside ASCII at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has the control character %4 at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has &apos;%4&apos; at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -168,8 +168,8 @@
         <translation>この操作は許可されていません</translation>
     </message>
     <message>
-        <source>a folder on the way is missing</source>
-        <translation>途中のフォルダがありません</translation>
+        <source>it, or a folder on the way to it, is missing</source>
+        <translation>それ自体か、そこへの途中のフォルダがありません</translation>
     </message>
     <message>
         <source>a part of the path is not a folder</source>
@@ -366,6 +366,42 @@
     <message>
         <source>no folder for a rescue file</source>
         <translation>救出ファイルを置けるフォルダがありません</translation>
+    </message>
+    <message>
+        <source>cannot use %1</source>
+        <translation>%1 を使えません</translation>
+    </message>
+    <message>
+        <source>cannot open %1</source>
+        <translation>%1 を開けません</translation>
+    </message>
+    <message>
+        <source>cannot put in place the new copy of %1</source>
+        <translation>%1 の新しい版を元の場所に置けません</translation>
+    </message>
+    <message>
+        <source>%1: empty; give a label of ASCII letters and digits (for example 01 or P7)</source>
+        <translation>%1: 空です。ASCII の英字と数字のラベルを指定してください（例: 01、P7）</translation>
+    </message>
+    <message>
+        <source>%1: %2 characters; a label may have at most %3 (the record&apos;s file names would be too long)</source>
+        <translation>%1: %2 文字あります。ラベルは %3 文字までです（記録のファイル名が長くなりすぎるため）</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has a space at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
+        <translation>%1: 「%2...」の %3 文字目が空白です。ラベルに使えるのは ASCII の英字 A-Z、a-z と数字 0-9 だけです</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has a character outside ASCII at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
+        <translation>%1: 「%2...」の %3 文字目が ASCII 以外の文字です。ラベルに使えるのは ASCII の英字 A-Z、a-z と数字 0-9 だけです</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has the control character %4 at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
+        <translation>%1: 「%2...」の %3 文字目が制御文字 %4 です。ラベルに使えるのは ASCII の英字 A-Z、a-z と数字 0-9 だけです</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2...&quot; has &apos;%4&apos; at position %3; a label may hold only the ASCII letters A-Z, a-z and the digits 0-9</source>
+        <translation>%1: 「%2...」の %3 文字目が「%4」です。ラベルに使えるのは ASCII の英字 A-Z、a-z と数字 0-9 だけです</translation>
     </message>
 </context>
 </TS>

@@ -227,8 +227,13 @@ echo "colourwindow: managed: every step within $largest of Pillow's transform; $
 cp "$(sidecar_of W1)" "$work/first.json"
 start_lab W1
 stop_lab
-grep -q 'ombrevast-lab: the display is far from sRGB' "$work/lab.log" ||
-    fail "no far-from-sRGB warning: $(cat "$work/lab.log")"
+grep -q 'ombrevast-lab: the display is far from sRGB.*profile: the root window property _ICC_PROFILE)' \
+    "$work/lab.log" || fail "no far-from-sRGB warning: $(cat "$work/lab.log")"
+# In Japanese, where the profile came from in Japanese too.
+start_lab W2 --language ja
+stop_lab
+grep -q 'ombrevast-lab: 表示装置の色が sRGB から大きく離れており.*プロファイル: ルートウィンドウのプロパティ _ICC_PROFILE）' \
+    "$work/lab.log" || fail "no Japanese far-from-sRGB warning: $(cat "$work/lab.log")"
 "$python" - "$work/first.json" "$(sidecar_of W1)" <<'PY' || fail "a later launch rewrote the sidecar"
 import json, sys
 first, later = (json.load(open(path)) for path in sys.argv[1:3])
@@ -266,6 +271,11 @@ start_lab D1
 stop_lab
 grep -q 'ombrevast-lab: .*_ICC_PROFILE.*taken as sRGB' "$work/lab.log" ||
     fail "no warning of the damaged property: $(cat "$work/lab.log")"
+# The same in Japanese, the reader's detail of the damage in its own words.
+start_lab D3 --language ja
+stop_lab
+grep -q 'ombrevast-lab: ルートウィンドウのプロパティ _ICC_PROFILE にある表示装置のプロファイルは壊れています（property _ICC_PROFILE holds 32-bit items.*sRGB とみなします' \
+    "$work/lab.log" || fail "no Japanese warning of the damaged property: $(cat "$work/lab.log")"
 release_property
 head -c 200 "$profile" >"$work/short.icc"
 start_lab D2 --display-profile "$work/short.icc"
@@ -280,7 +290,8 @@ status=0
 "$lab" --participant U1 --output-dir "$work/records" --display-profile "$work/none.icc" \
     >"$work/lab.log" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "an unreadable profile: status $status"
-grep -q "ombrevast-lab: --display-profile: cannot read $work/none.icc: " "$work/lab.log" ||
+grep -q "ombrevast-lab: --display-profile: the display profile in the file $work/none.icc cannot be read: " \
+    "$work/lab.log" ||
     fail "an unreadable profile: $(cat "$work/lab.log")"
 [ ! -e "$(sidecar_of U1)" ] || fail "an unreadable profile left a record"
 echo "colourwindow: damaged property and file warned of, unreadable file refused"

@@ -126,11 +126,12 @@ void LabProcessTest::refusesBeforeAnyWindow_data() {
     QTest::newRow("display profile missing")
         << QStringList{"--participant",     "01",         "--output-dir", "%T/r",
                        "--display-profile", "%T/none.icc"}
-        << "--display-profile: cannot read %T/none.icc: " +
+        << "--display-profile: the display profile in the file %T/none.icc cannot be read: " +
                QString::fromLocal8Bit(std::strerror(ENOENT));
     QTest::newRow("display profile a folder")
         << QStringList{"--participant", "01", "--output-dir", "%T/r", "--display-profile", "%T"}
-        << "--display-profile: cannot read %T: ";
+        << "--display-profile: the display profile in the file %T cannot be read: " +
+               QString::fromLocal8Bit(std::strerror(EISDIR));
     QTest::newRow("label too long for a file name")
         << QStringList{"--participant", QString(240, u'a'), "--output-dir", "%T/r"}
         << "--participant: 240 characters; a label may have at most 100";
@@ -241,9 +242,16 @@ void LabProcessTest::followsTheLocale_data() {
     QTest::newRow("a wrong label in Japanese")
         << Locale{{"LANG", "ja_JP.UTF-8"}}
         << QStringList{"--participant", "0_1", "--output-dir", "/nonexistent"} << 2
-        << QStringLiteral(u"ombrevast-lab: --participantには半角の英字と数字だけが使えます"
-                          u"（2文字目の「_」は使えません）。\n詳しくは「ombrevast-lab --help」を"
-                          u"実行して下さい。\n");
+        << QStringLiteral(u"ombrevast-lab: --participant: 「0...」の 2 文字目が「_」です。"
+                          u"ラベルに使えるのは ASCII の英字 A-Z、a-z と数字 0-9 だけです\n"
+                          u"詳しくは「ombrevast-lab --help」を実行して下さい。\n");
+    QTest::newRow("a display profile that cannot be read, in Japanese")
+        << Locale{{"LANG", "ja_JP.UTF-8"}}
+        << QStringList{"--participant", "01", "--display-profile", "/nonexistent.icc"} << 2
+        << QStringLiteral(
+               u"ombrevast-lab: --display-profile: ファイル /nonexistent.icc にある"
+               u"表示装置のプロファイルを読めません: それ自体か、そこへの途中のフォルダが"
+               u"ありません (");
     // The record's faults come from the record's own catalogue, installed
     // beside the program's.
     QTest::newRow("a record fault in Japanese")

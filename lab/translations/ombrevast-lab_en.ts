@@ -124,6 +124,22 @@ asks for the labels.
         <source>the display is far from sRGB (CIEDE2000 red %1, green %2, blue %3, white %4; profile: %5) and colours are not managed, so the pictures look other than on an sRGB display; %6 transforms them to the display</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the root window property %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the display profile in %1 is damaged (%2): the display is taken as sRGB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the display profile in %1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::LabSession</name>

@@ -131,6 +131,22 @@ colourconstancy_beh.tsv とその .json サイドカーがあります。--parti
         <source>the display is far from sRGB (CIEDE2000 red %1, green %2, blue %3, white %4; profile: %5) and colours are not managed, so the pictures look other than on an sRGB display; %6 transforms them to the display</source>
         <translation>表示装置の色が sRGB から大きく離れており（CIEDE2000 で赤 %1、緑 %2、青 %3、白 %4。プロファイル: %5）、色管理もされていないため、刺激画像は sRGB の表示装置とは違って見えます。%6 で画像を表示装置に合わせて変換できます</translation>
     </message>
+    <message>
+        <source>the root window property %1</source>
+        <translation>ルートウィンドウのプロパティ %1</translation>
+    </message>
+    <message>
+        <source>the file %1</source>
+        <translation>ファイル %1</translation>
+    </message>
+    <message>
+        <source>the display profile in %1 is damaged (%2): the display is taken as sRGB</source>
+        <translation>%1 にある表示装置のプロファイルは壊れています（%2）。表示装置は sRGB とみなします</translation>
+    </message>
+    <message>
+        <source>the display profile in %1 cannot be read: %2</source>
+        <translation>%1 にある表示装置のプロファイルを読めません: %2</translation>
+    </message>
 </context>
 <context>
     <name>ombrevast::lab::LabSession</name>

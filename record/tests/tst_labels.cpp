@@ -15,7 +15,7 @@ class LabelTest : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(LabelTest, AcceptsLettersAndDigitsOnlyAndSaysWhatIsWrong) {
     const LabelCase &c = GetParam();
-    const std::string problem = labelProblem("--participant", c.label);
+    const std::string problem = labelProblem("--participant", c.label).english();
     EXPECT_EQ(isValidLabel(c.label), std::string(c.mustSay).empty());
     if (std::string(c.mustSay).empty()) {
         EXPECT_EQ(problem, "");

@@ -34,6 +34,8 @@ struct Conditions {
     std::string surround = "FF0000";
     std::string language = "ja";
     std::string version = "1.0.0.0";
+    // As measured at the launch: a second of refreshes, never quite the same.
+    double refreshRateHz = 60.002;
 };
 
 RecordingSetup setupIn(const std::string &folder, const Conditions &c) {
@@ -61,7 +63,7 @@ RecordingSetup setupIn(const std::string &folder, const Conditions &c) {
     s.display = display;
     PresentationInfo presentation;
     presentation.method = "present";
-    presentation.refreshRateHz = 60.002;
+    presentation.refreshRateHz = c.refreshRateHz;
     s.presentation = presentation;
     return setup;
 }
@@ -172,7 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"Surround", {false, "00FF00", "ja", "1.0.0.0"}, "Surround"},
         ChangeCase{
             "Language", {false, "FF0000", "en", "1.0.0.0"}, "InstructionsLanguage, Instructions"},
-        ChangeCase{"Version", {false, "FF0000", "ja", "1.1.0.0"}, "SoftwareVersion"}),
+        ChangeCase{"Version", {false, "FF0000", "ja", "1.1.0.0"}, "SoftwareVersion"},
+        // The same 60 Hz measured on a busy machine (seen on Xvfb: 60.019, 59.905).
+        ChangeCase{"RefreshMeasuredAgain", {false, "FF0000", "ja", "1.0.0.0", 59.905}, ""},
+        ChangeCase{"RefreshMeasuredAgainHigher", {false, "FF0000", "ja", "1.0.0.0", 60.2}, ""},
+        // Another mode of the screen.
+        ChangeCase{"RefreshRate75", {false, "FF0000", "ja", "1.0.0.0", 75.0}, "Screen"},
+        ChangeCase{"RefreshRate50", {false, "FF0000", "ja", "1.0.0.0", 50.0}, "Screen"}),
     [](const ::testing::TestParamInfo<ChangeCase> &info) { return info.param.name; });
 
 // A record whose sidecar an earlier version wrote (no Launches): its

@@ -16,7 +16,11 @@ CHECK is one or more of:
                 parsers) in the OPTIONS of its manual page and in its --help,
                 and no option there that the parser does not have;
   fit-examples  every fit command that the documents show runs, as shown, on a
-                generated records folder in ~/Documents/Ombrevast.
+                generated records folder in ~/Documents/Ombrevast;
+  launches      the keys of a launch's entry in the sidecar's Launches
+                (record/sidecar.cpp), all of them and no other, in the table
+                under "#### Launches" of docs/experimenter.md and
+                docs/experimenter.ja.md.
 
 The truth is read from the code (through --facts, a program built from it),
 from the build (cmake --graphviz on a configure of --source of its own) and
@@ -412,6 +416,49 @@ def check_fit_examples(args, work):
                 fault(f"{where}: `{command}` wrote no {m.group(1)}")
 
 
+# ---------------------------------------------------------------- launches
+
+LAUNCH_DOCUMENTS = ["docs/experimenter.md", "docs/experimenter.ja.md"]
+
+
+def launch_table_keys(text, path):
+    """The keys named in the first column of the table under "#### Launches"."""
+    lines = text.splitlines()
+    try:
+        start = lines.index("#### Launches") + 1
+    except ValueError:
+        fault(f"{path}: no section \"#### Launches\"")
+        return None
+    keys, in_table = [], False
+    for line in lines[start:]:
+        if line.startswith("#"):
+            break
+        if line.startswith("|"):
+            in_table = True
+            cells = line.split("|")
+            if len(cells) > 2 and not re.match(r"^\s*-+\s*$", cells[1]):
+                keys += re.findall(r"`([A-Za-z]+)`", cells[1])
+        elif in_table:
+            break
+    if not keys:
+        fault(f"{path}: no table of the keys under \"#### Launches\"")
+        return None
+    return keys
+
+
+def check_launches(args, facts):
+    fields = facts["launch_fields"]
+    for path in LAUNCH_DOCUMENTS:
+        keys = launch_table_keys(read(args.docs, path), path)
+        if keys is None:
+            continue
+        for key in [f for f in fields if f not in keys]:
+            fault(f"{path}: Launches lacks {key} (record/sidecar.cpp)")
+        for key in [k for k in keys if k not in fields]:
+            fault(f"{path}: Launches names {key}, which a launch's entry does not have "
+                  "(record/sidecar.cpp)")
+
+
 # ---------------------------------------------------------------- main
 
 
@@ -425,7 +472,7 @@ def main():
     # The self-test's: the arrows of one configure, kept for the next run.
     parser.add_argument("--graph", help="a file to keep the build's arrows in between runs")
     parser.add_argument("checks", nargs="+",
-                        choices=["map", "columns", "options", "fit-examples"])
+                        choices=["map", "columns", "options", "fit-examples", "launches"])
     args = parser.parse_args()
     args.docs = args.docs or args.source
     facts_run = run([args.facts, "facts"])
@@ -440,6 +487,8 @@ def main():
                 check_columns(args, facts)
             elif check == "options":
                 check_options(args, facts)
+            elif check == "launches":
+                check_launches(args, facts)
             else:
                 check_fit_examples(args, work)
     for text in faults:

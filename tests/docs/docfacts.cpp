@@ -11,6 +11,7 @@
 #include "record/columns.h"
 #include "record/dataset.h"
 #include "record/row.h"
+#include "record/sidecar.h"
 #include "stimuli/levels.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,12 @@ int printFacts() {
     QStringList columns;
     for (const record::Column &column : record::columns())
         columns << QString::fromUtf8(column.name.data(), qsizetype(column.name.size()));
+    // A launch's entry: Described, then the fields a later launch is compared in.
+    QStringList launchFields{QStringLiteral("Described")};
+    for (const std::string &field : record::launchFields())
+        launchFields << QString::fromStdString(field);
     const QJsonObject facts{{QStringLiteral("columns"), arrayOf(columns)},
+                            {QStringLiteral("launch_fields"), arrayOf(launchFields)},
                             {QStringLiteral("lab_options"), arrayOf(lab::commandLineOptionNames())},
                             {QStringLiteral("fit_options"), arrayOf(fit::commandOptionNames())}};
     std::fputs(QJsonDocument(facts).toJson().constData(), stdout);

@@ -130,6 +130,15 @@ CASES = [
      replace("ombrevast-lab fit --by participant --table",
              "ombrevast-lab fit --by session --table"),
      "fit-examples", "docs/experimenter.md: `ombrevast-lab fit --by session"),
+    ("a key left out of Launches", "docs/experimenter.md",
+     replace("| `HeldKeys` | how a held key counted |\n", ""), "launches",
+     "docs/experimenter.md: Launches lacks HeldKeys"),
+    ("a key left out of Launches in Japanese", "docs/experimenter.ja.md",
+     replace("| `Screen` | `Width`", "| 画面 | `Width`"), "launches",
+     "docs/experimenter.ja.md: Launches lacks Screen"),
+    ("a key Launches does not have", "docs/experimenter.md",
+     replace("| `ColourManaged` |", "| `ColourManaged`, `Gamma` |"), "launches",
+     "docs/experimenter.md: Launches names Gamma"),
 ]
 
 
