@@ -171,6 +171,10 @@ void LabStartup::findDisplay() {
     // compositor's presentation feedback is worth.
     if (QGuiApplication::platformName() == QLatin1String("wayland"))
         m_wayland = ui::probeWaylandPresentation(8, std::chrono::seconds(5));
+    // On X, as many presentations into a small window say how the server
+    // completes them (copy or flip).
+    else if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        m_x11 = ui::checkX11Presentation(8, std::chrono::seconds(5));
 }
 
 // --list-screens answered, and --screen found, once the window system is
@@ -212,7 +216,7 @@ std::optional<int> LabStartup::beforeShow(ui::MainWindow &window,
     if (!m_session) {
         m_presentation =
             presentationInfo(*m_timing, window.screen(), QGuiApplication::platformName(),
-                             m_wayland ? &*m_wayland : nullptr);
+                             m_wayland ? &*m_wayland : nullptr, m_x11 ? &*m_x11 : nullptr);
         m_presentation->fullScreen = m_line.screen.fullScreen;
         if (const std::optional<int> status = openSession(window, pictures))
             return status;

@@ -13,6 +13,7 @@
 #include "record/sidecar.h"
 #include "stimuli/pictureset.h"
 #include "ui/waylandpictures.h"
+#include "ui/x11check.h"
 
 #include <QImage>
 #include <QList>
@@ -81,6 +82,7 @@ private:
     std::optional<record::PresentationInfo> m_presentation;
     // The compositor's check at the launch, under Wayland.
     std::optional<ui::WaylandProbe> m_wayland;
+    std::optional<ui::X11PresentCheck> m_x11;
     // The participant's screen, from --screen.
     QScreen *m_screen = nullptr;
     std::optional<stimuli::PictureSet> m_stored;

@@ -54,8 +54,11 @@ void placeWindow(ui::MainWindow &window, QScreen *screen, bool fullScreen) {
         area->setWidgetResizable(false);
         window.client()->resize(window.client()->minimumSize().expandedTo(ui::layout::clientSize));
         area->setAlignment(Qt::AlignCenter);
-        if (screen)
-            window.setGeometry(screen->geometry());
+        // The screen's whole size asked for too, chosen or not: an X server
+        // without a window manager leaves the full-screen state to the
+        // window.
+        if (QScreen *target = screen ? screen : window.screen())
+            window.setGeometry(target->geometry());
         window.setWindowState(window.windowState() | Qt::WindowFullScreen);
         return;
     }

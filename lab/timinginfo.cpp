@@ -2,6 +2,7 @@
 
 #include "present/waylandtiming.h"
 #include "ui/waylandpictures.h"
+#include "ui/x11check.h"
 
 #include <QCoreApplication>
 #include <QScreen>
@@ -66,7 +67,8 @@ const char *paintedBecause(const present::ScreenTiming &timing, double scale,
 
 record::PresentationInfo presentationInfo(const present::ScreenTiming &timing,
                                           const QScreen *screen, const QString &platformName,
-                                          const ui::WaylandProbe *wayland) {
+                                          const ui::WaylandProbe *wayland,
+                                          const ui::X11PresentCheck *x11) {
     record::PresentationInfo info;
     QString kernel = QSysInfo::kernelType(); // "linux"
     if (!kernel.isEmpty())
@@ -100,6 +102,8 @@ record::PresentationInfo presentationInfo(const present::ScreenTiming &timing,
         out.changesPresented = static_cast<int>(wayland->presented);
         out.changesDiscarded = static_cast<int>(wayland->discarded);
     }
+    if (info.method == "present" && x11 && x11->ran)
+        info.completionModes = x11->modes;
     info.compositor = timing.facts.compositor;
     info.xwayland = timing.facts.xwayland;
     info.waylandPlatform = platformName == QLatin1String("wayland");

@@ -10,7 +10,8 @@ class QScreen;
 
 namespace ombrevast::ui {
 struct WaylandProbe;
-}
+struct X11PresentCheck;
+} // namespace ombrevast::ui
 
 namespace ombrevast::lab {
 
@@ -19,10 +20,12 @@ namespace ombrevast::lab {
 // Qt's platform. The stimulus view presents through the X server only on
 // xcb, with the Present extension, at scale 1; under Wayland through a
 // surface of its own where `wayland`, the compositor's check at the launch,
-// found wp_presentation.
+// found wp_presentation; on X the completion modes of `x11`, the server's
+// check at the launch, where it ran.
 record::PresentationInfo presentationInfo(const present::ScreenTiming &timing,
                                           const QScreen *screen, const QString &platformName,
-                                          const ui::WaylandProbe *wayland = nullptr);
+                                          const ui::WaylandProbe *wayland = nullptr,
+                                          const ui::X11PresentCheck *x11 = nullptr);
 
 // What weakens the recorded onsets and response times, one sentence each, in
 // the experimenter's language; empty when nothing does.

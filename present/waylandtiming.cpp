@@ -106,17 +106,21 @@ WaylandOnset WaylandTimeline::add(const WaylandFeedback &feedback) {
         const double committed = static_cast<double>(feedback.committedNs);
         const double at = static_cast<double>(feedback.presentedNs);
         double late = 0;
-        if (m_lastNs) {
-            // The first refresh to begin after the commit, on the grid of the
-            // previous picture's; the late ones after it rounded, so that a
-            // software timer's scatter of the stamps costs nothing.
+        if (m_lastNs && (feedback.flags & kFeedbackVsync)) {
+            // The display's retrace keeps its grid while the compositor
+            // waits: the first refresh to begin after the commit, on the
+            // grid of the previous picture's; the late ones after it
+            // rounded, so that the stamps' scatter costs nothing.
             const double last = static_cast<double>(*m_lastNs);
             const double first =
                 last + std::max(1.0, std::ceil((committed - last) / *refresh)) * *refresh;
             late = std::round((at - first) / *refresh);
         } else {
-            // No grid yet: the first refresh after the commit lies within a
-            // refresh of it, so the whole refreshes between are the late ones.
+            // No grid to go by: a compositor on a software timer (headless
+            // mutter, weston) starts its cycle afresh at any moment after an
+            // idle while. Its first refresh after the commit lies within a
+            // refresh of it, so the whole refreshes between are the late
+            // ones.
             late = std::floor((at - committed) / *refresh);
         }
         onset.lateFrames = static_cast<std::uint64_t>(std::max(0.0, late));

@@ -74,13 +74,16 @@ struct WaylandOnset {
     // The display's refresh count: the compositor's retrace counter where it
     // says the picture was locked to the display's retrace (VSYNC); else
     // counted from the previous picture's in whole refreshes of its
-    // `refresh` (headless mutter counts the frames it drew in `seq`, not the
-    // display's refreshes). Empty when neither can be known.
+    // `refresh` (headless mutter's `seq` counts the surface's own presented
+    // commits, 1, 2, 3..., not refreshes). Empty when neither can be known.
     std::optional<std::uint64_t> frame;
     // The refreshes that went by after the first one to begin after the
-    // commit, before the one that showed the picture (on the refresh grid of
-    // the previous picture, or from the commit for the first); empty
-    // without a refresh time.
+    // commit, before the one that showed the picture: on the display's grid
+    // (the previous picture's) where the compositor says the picture was
+    // locked to its retrace (VSYNC); else, and for the first picture, the
+    // whole refreshes from the commit to the presentation (a software-timed
+    // compositor keeps no grid while it idles). Empty without a refresh
+    // time.
     std::optional<std::uint64_t> lateFrames;
     std::uint32_t flags = 0;
 };

@@ -171,13 +171,19 @@ constexpr std::string_view timingDescription =
     "carried from PresentationClock to this machine's monotonic clock; response_time runs to "
     "the key's compositor timestamp (whole milliseconds); frame is the display's retrace count "
     "where the compositor says so (vsync), else counted in whole refreshes of its "
-    "RefreshIntervalMs from the previous picture's. WaylandCompositor names the compositor, "
+    "RefreshIntervalMs from the previous picture's; late_frames counts on the display's grid "
+    "with vsync, else the whole refreshes from the change's commit to its presentation (a "
+    "compositor on a software timer starts its cycle afresh after an idle while). "
+    "WaylandCompositor names the compositor, "
     "FeedbackFlagsSeen and FeedbackFlagsEvery the flags seen on any and on every change of a "
     "check at the launch, and DisplayLocked whether every one had vsync and hw_completion "
     "(times from the display itself rather than a software timer). ScreenName: the screen the "
     "window opened on, as the window system names it (--screen chooses it); FullScreen: the "
     "window filled it (--fullscreen), its layout unchanged in the middle and the rest in the "
-    "surround colour.";
+    "surround colour. CompletionModes (present): how many presentations of a check at the "
+    "launch, into a small window of its own, the X server completed in each mode of its "
+    "PresentCompleteNotify (copy, flip: the picture's pixmap itself scanned out, skip, "
+    "suboptimal copy, failed).";
 
 Json presentationOf(const PresentationInfo &presentation, const SidecarInfo &info) {
     Json out = Json::object();
@@ -205,6 +211,8 @@ Json timingOf(const PresentationInfo &presentation) {
     if (!presentation.screenName.empty())
         out["ScreenName"] = presentation.screenName;
     out["FullScreen"] = presentation.fullScreen;
+    if (!presentation.completionModes.empty())
+        out["CompletionModes"] = presentation.completionModes;
     if (const auto &wayland = presentation.wayland) {
         out["WaylandCompositor"] = wayland->compositor;
         out["PresentationClock"] = wayland->clock;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ struct PresentationInfo {
     bool remoteDisplay = false;   // the X server's clock is not this machine's
     double scaleFactor = 1.0;
     std::optional<WaylandPresentationInfo> wayland; // with "wp_presentation"
+    // With "present": how many of the X check's presentations at the launch
+    // the server completed in each mode ("copy", "flip", "skip",
+    // "suboptimal copy", "failed"); empty when no check ran.
+    std::map<std::string, int> completionModes;
     std::string screenName;  // the screen the window opened on, as the system names it
     bool fullScreen = false; // --fullscreen
 };

@@ -4,7 +4,8 @@
 # RemoteDesktop, each a random while (up to two refreshes) after the row of the
 # one before reached the record, so that they fall anywhere in a refresh.
 # From the record: the share of presses whose picture took the first refresh
-# it could reach (late_frames 0), the late frames, and key to presentation
+# it could reach (late_frames 0: without vsync, shown within a refresh of its
+# commit), the late frames, and key to presentation
 # (the next picture's onset less the key's compositor time). Prints rows of
 # the benchmark table (see bench/run-all.sh); asserts nothing.
 #

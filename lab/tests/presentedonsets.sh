@@ -6,7 +6,8 @@
 # onset whole refreshes off its frame fails; the strict 1.5 ms check is
 # skipped (exit 77) when Xvfb's own stamps drift off the grid on a busy
 # machine, by any amount that is not whole refreshes. The sidecar must give
-# Xvfb's refresh rate and the presentation through Present.
+# Xvfb's refresh rate, the presentation through Present and how the server
+# completed the launch's check (Xvfb copies: eight copies).
 #
 # With "scaled" as the second argument the window runs at scale factor 2,
 # where the pictures are painted: every frame is n/a, the onsets still
@@ -61,6 +62,12 @@ if sys.argv[2] == "scaled":
 else:
     assert timing["Method"] == "present" and "PaintedBecause" not in timing, timing
     assert timing["ScaleFactor"] == 1
+    # Xvfb copies every presentation (it has no scan-out to flip).
+    assert timing["CompletionModes"] == {"copy": 8}, timing
+    (launch,) = sidecar["Launches"].values()
+    assert launch["Timing"]["CompletionModes"] == {"copy": 8}, launch
+if sys.argv[2] == "scaled":
+    assert "CompletionModes" not in timing, timing
 PY
 if [ "$mode" = scaled ]; then
     grep -q "onsets are approximate" "$work/lab.log" || fail "no warning: $(cat "$work/lab.log")"

@@ -1,10 +1,12 @@
 // What the sidecar and the warnings say of the timing under Wayland, from
 // the compositor's check at the launch: presented through wp_presentation
-// or painted and why, and the display-locked warning.
+// or painted and why, and the display-locked warning; on X, the completion
+// modes of the server's check where the pictures are presented.
 #include "lab/timinginfo.h"
 
 #include "present/waylandtiming.h"
 #include "ui/waylandpictures.h"
+#include "ui/x11check.h"
 
 #include <QTest>
 
@@ -16,6 +18,8 @@ class TimingInfoTest : public QObject {
 private slots:
     void wayland_data();
     void wayland();
+    void x11CompletionModes_data();
+    void x11CompletionModes();
 };
 
 namespace {
@@ -110,6 +114,36 @@ void TimingInfoTest::wayland() {
     if (!warned.isEmpty())
         QVERIFY2(warnings.contains(warned), qPrintable(warnings));
     QVERIFY2(!warnings.contains(notWarned), qPrintable(warnings));
+}
+
+void TimingInfoTest::x11CompletionModes_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("ran");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("presented: recorded") << "xcb" << true << true << true;
+    QTest::newRow("no Present extension: painted, none") << "xcb" << false << true << false;
+    QTest::newRow("the check did not run") << "xcb" << true << false << false;
+    QTest::newRow("Wayland: none") << "wayland" << true << true << false;
+}
+
+void TimingInfoTest::x11CompletionModes() {
+    QFETCH(QString, platform);
+    QFETCH(bool, present);
+    QFETCH(bool, ran);
+    QFETCH(bool, recorded);
+    present::ScreenTiming timing;
+    timing.connected = true;
+    timing.facts.present = present;
+    ui::X11PresentCheck check;
+    check.ran = ran;
+    check.modes = {{"copy", 6}, {"flip", 1}, {"skip", 1}};
+    const record::PresentationInfo info =
+        lab::presentationInfo(timing, nullptr, platform, nullptr, &check);
+    QCOMPARE(info.method == "present", present && platform == "xcb");
+    QCOMPARE(info.completionModes.empty(), !recorded);
+    if (recorded)
+        QCOMPARE(info.completionModes, check.modes);
 }
 
 QTEST_MAIN(TimingInfoTest)

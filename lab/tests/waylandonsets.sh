@@ -1,46 +1,83 @@
 #!/bin/bash
 # The lab edition native on a headless mutter (tools/with-mutter.sh): thirteen
 # answers typed through mutter's RemoteDesktop, then the record checked
-# against the compositor and the typer.
+# against the compositor's own cycles, seen by an outside observer, and the
+# typer.
 #
-#   waylandonsets.sh OMBREVAST_LAB MUTTER_KEYS BIDS_VALIDATOR|"" [fullscreen]
+#   waylandonsets.sh OMBREVAST_LAB MUTTER_KEYS OBSERVER BIDS_VALIDATOR|"" [fullscreen]
 #
-# MUTTER_KEYS is tools/mutter-keys.py, which says when it typed each key.
+# MUTTER_KEYS is tools/mutter-keys.py, which says when it typed each key;
+# OBSERVER is ombrevast-wayland-observer, a window of its own that commits at
+# every frame mutter offers and logs every cycle mutter presented.
 #
+# Headless mutter holds no fixed refresh: it draws on a software timer only
+# while something changes, and after an idle while starts its cycle afresh
+# at any phase; drawing a changed picture (software rendering) can take it
+# longer than a refresh. So the onsets are held against the cycles it really
+# took, which the observer, committing at each, makes it take all along:
 # - The sidecar says Method wp_presentation, mutter, CLOCK_MONOTONIC, the
 #   flags seen (headless mutter: hw_completion alone) and its refresh, and
 #   the launch warns that the compositor does not say its times come from
 #   the display.
-# - Consecutive onsets lie as many whole refreshes apart as the frame counts
-#   say: a pair whole refreshes off its frames fails. The strict 1 ms check
-#   is skipped (exit 77) when mutter's own stamps stray off its refresh grid
-#   by more (a software timer on a busy machine), saying by how much.
+# - Each onset is one of the cycles the observer saw presented, to 1 ms of
+#   its stamp (the launch's time on the monotonic clock from the typer's
+#   brackets, below).
+# - Between consecutive onsets where mutter kept its refresh throughout
+#   (each cycle 0.5 to 1.5 refreshes after the one before), the frame counts
+#   are as many as the cycles the observer saw; where it missed refreshes
+#   (here, even on an idle machine, drawing each new picture in software
+#   takes it 190 to 250 ms), as many as the whole refreshes between the two
+#   cycles' stamps.
+# - late_frames is no more than the whole refreshes from the key (which comes
+#   before the commit) to the onset, and, the program answering a key within
+#   a refresh, no fewer than those less one.
 # - The response times agree with the key times: onset plus response time
 #   (each key's time from the launch) puts every key between the typer's
 #   clock readings around it (mutter stamps a key when the request comes)
 #   for one and the same launch time, to the key time's millisecond; and
-#   each response time is shorter than the time from the key before it. A
-#   picture presented only after its answer (a compositor starved of
-#   processor time) skips the run too, and so does a key outside its
-#   brackets while mutter's stamps stray off its grid.
+#   each response time is shorter than the time from the key before it.
+# - The run skips (exit 77), saying why, only where the machine visibly
+#   starved mutter: a picture presented only after its answer or not within
+#   half a second of it (while mutter was seen to stop that long), or a key
+#   outside its brackets that came while mutter drew one frame for three
+#   refreshes or more (full screen, without the observer: with a picture
+#   that took it that long).
 # - With a validator, the dataset passes it without errors.
 # - With "fullscreen", the lab edition runs with --fullscreen --screen on
-#   mutter's monitor, and the sidecar names the screen and says so.
+#   mutter's monitor, and the sidecar names the screen and says so. Its
+#   window hides the observer's, whose commits mutter then neither draws nor
+#   answers (seen here), so the onsets are checked against the typer alone.
+# lab/tests/waylandonsets.py holds the checks.
 set -eu -o pipefail
 lab=$1
 keys=$2
-validator=${3:-}
-mode=${4:-window}
+observer=$3
+validator=${4:-}
+mode=${5:-window}
 screen=()
 [ "$mode" = fullscreen ] && screen=(--fullscreen --screen Meta-0)
 python=/usr/bin/python3
 work=$(mktemp -d)
 [ -z "${KEEP_WORK:-}" ] || echo "work: $work"
-trap 'kill "${pid:-}" 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+trap 'kill "${pid:-}" "${watcher:-}" 2>/dev/null || true; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 . "$(dirname "$0")/../../tests/lib/checks.sh"
 [ -n "${WAYLAND_DISPLAY:-}" ] || fail "no WAYLAND_DISPLAY: run under tools/with-mutter.sh"
 [ -z "$validator" ] || need_validator "$validator"
 mkdir -p "$work/home"
+# The observer first, so that the lab edition's window opens over it and
+# takes the keyboard; its first cycle is logged before the lab edition starts.
+# A full-screen window would hide it, and mutter draws no hidden surface.
+if [ "$mode" != fullscreen ]; then
+    "$observer" "$work/cycles.txt" 2>"$work/observer.log" &
+    watcher=$!
+    tries=0
+    until grep -q '^presented' "$work/cycles.txt" 2>/dev/null; do
+        kill -0 "$watcher" 2>/dev/null || fail "the observer: $(cat "$work/observer.log")"
+        tries=$((tries + 1))
+        [ "$tries" -le 100 ] || fail "the observer saw no cycle of mutter's within 10 s"
+        sleep 0.1
+    done
+fi
 HOME="$work/home" QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     "$lab" --participant W1 --output-dir "$work/rec" "${screen[@]}" >"$work/lab.log" 2>&1 &
 pid=$!
@@ -55,95 +92,25 @@ pid=$!
 sleep 1
 stop_launch "$pid"
 pid=""
+if [ -n "${watcher:-}" ]; then
+    kill "$watcher"
+    wait "$watcher" || fail "the observer: $(cat "$work/observer.log")"
+    watcher=""
+fi
 tsv=$(one_record "$work/rec" 13 "$work/lab.log")
 grep -q "does not say its times come from the display" "$work/lab.log" ||
     fail "no warning that mutter's times are not the display's: $(cat "$work/lab.log")" \
         "$(grep -o '"PaintedBecause": "[^"]*"' "${tsv%.tsv}.json" || true)"
 
 status=0
-"$python" - "${tsv%.tsv}.json" "$tsv" "$work/typed.txt" "$mode" <<'PY' || status=$?
-import csv, json, sys
-sidecar = json.load(open(sys.argv[1]))
-timing = sidecar["Timing"]
-print("sidecar:", json.dumps({k: v for k, v in timing.items() if k != "Description"}))
-assert timing["Method"] == "wp_presentation", timing
-assert timing["Wayland"] is True and "PaintedBecause" not in timing, timing
-assert timing["WaylandCompositor"] == "mutter", timing
-assert timing["PresentationClock"] == "CLOCK_MONOTONIC", timing
-assert timing["FeedbackFlagsSeen"] == ["hw_completion"], timing
-assert timing["DisplayLocked"] is False, timing
-refresh = timing["RefreshIntervalMs"]
-assert abs(refresh - 1000 / 60) < 0.01, refresh
-assert timing["CheckedChanges"]["Presented"] >= 1, timing
-assert abs(sidecar["StimulusPresentation"]["ScreenRefreshRate"] - 60) < 0.01, sidecar
-assert timing["ScreenName"] == "Meta-0", timing
-assert timing["FullScreen"] is (sys.argv[4] == "fullscreen"), timing
-if sys.argv[4] == "fullscreen":
-    assert sidecar["StimulusPresentation"]["ScreenResolution"] == [1600, 1200], sidecar
-
-rows = list(csv.DictReader(open(sys.argv[2]), delimiter="\t"))
-typed = [[int(v) for v in line.split()] for line in open(sys.argv[3])]
-keys = typed[1:]
-for row in rows:
-    assert row["frame"].isdigit() and row["late_frames"].isdigit(), row
-    assert row["response"] == "Y" or row["response"].lower() == "yes" or row["key"] == "y", row
-worst = 0.0
-for a, b in zip(rows, rows[1:]):
-    d = (float(b["onset"]) - float(a["onset"])) * 1000
-    n = int(b["frame"]) - int(a["frame"])
-    off = abs(d - n * refresh)
-    whole = round(off / refresh)
-    if whole > 0 and abs(off - whole * refresh) <= 1.0:
-        sys.exit(f"FAIL: onsets {d:.3f} ms apart, {whole} refreshes off their frames ({n})")
-    worst = max(worst, off)
-# Response times against the typer's brackets around each key: each picture
-# shows after the key before it (Return for the first) and before its own.
-# A compositor starved of processor time can present a picture only after
-# its answer came (a negative response time, which the record keeps as it
-# is): then the run says so and skips.
-starved = 0
-for i, row in enumerate(rows):
-    rt = float(row["response_time"]) * 1e9
-    most = typed[i + 1][2] - typed[i][1]
-    assert rt < most, f"row {i + 1}: response time {rt / 1e6} ms, keys {most / 1e6} ms apart"
-    starved += rt <= 0
-# Each key's recorded time (onset + response time, from the launch) is the
-# compositor's stamp truncated to its millisecond, with response_time
-# rounded to the millisecond: the true time lies 0.5 ms before to 1.5 ms
-# after it. One launch time must then put every key inside the typer's
-# clock readings around it, or up to a millisecond after the later one:
-# mutter 43 hands a virtual key to its input thread, which can stamp it
-# just after it has answered the request (seen here by 0.5 ms).
-low, high = float("-inf"), float("inf")
-for i, row in enumerate(rows):
-    recorded = (float(row["onset"]) + float(row["response_time"])) * 1e9
-    low = max(low, keys[i][1] - recorded - 1.5e6)
-    high = min(high, keys[i][2] - recorded + 1.5e6)
-# mutter starved of processor time (its stamps off its own refresh grid, or
-# a picture presented after its answer) can also stamp a key late: then a
-# key outside its brackets is the busy machine's, and the run skips; while
-# mutter keeps time, it fails.
-busy = worst > 1.0 or starved
-if low > high:
-    message = ("no one launch time puts every key between the typer's readings "
-               f"(short by {(low - high) / 1e6:.3f} ms)")
-    if not busy:
-        sys.exit("FAIL: " + message)
-    print(f"SKIP: {message}, with mutter {worst:.3f} ms off its refresh grid (busy machine)")
-late = sum(int(r["late_frames"]) > 0 for r in rows)
-print(f"onset differences within {worst:.3f} ms of the frame counts; {late} late; "
-      "response times " + ("within" if low <= high else "outside") + " the typer's brackets")
-if starved:
-    print(f"SKIP: mutter presented {starved} pictures after their answers (busy machine)")
-if busy:
-    sys.exit(77)
-PY
+cycles=""
+[ "$mode" = fullscreen ] || cycles=$work/cycles.txt
+"$python" "$(dirname "$0")/waylandonsets.py" "${tsv%.tsv}.json" "$tsv" "$work/typed.txt" "$mode" \
+    "$cycles" || status=$?
 [ "$status" -eq 0 ] || [ "$status" -eq 77 ] || fail "the record against mutter and the typer"
 if [ -n "$validator" ]; then
     node "$validator" --no-color "$work/rec" >"$work/validator.txt" 2>&1 ||
         fail "the validator: $(cat "$work/validator.txt")"
     echo "validator: the dataset passes"
 fi
-[ "$status" -eq 77 ] && echo "SKIP: mutter's stamps were more than 1 ms off its refresh grid," \
-    "or it presented a picture after its answer (busy machine)"
 exit "$status"

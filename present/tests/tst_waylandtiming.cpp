@@ -127,8 +127,12 @@ TEST(WaylandTimeline, DiscardedIsNotShown) {
 struct LateCase {
     const char *name;
     // Whether a picture presented at refresh 0 went before, whose grid
-    // places this one; else it is the launch's first.
+    // places this one where the display keeps it; else it is the launch's
+    // first.
     bool afterPicture;
+    // The feedback's flags: VSYNC (the display's grid) or HW_COMPLETION
+    // alone (headless mutter's software timer, no grid while it idles).
+    std::uint32_t flags;
     // The commit's time and when it was presented, in refreshes after
     // refresh 0 began.
     double commitAfter;
@@ -138,38 +142,51 @@ struct LateCase {
 
 class LateFrames : public testing::TestWithParam<LateCase> {};
 
-// On a grid of refreshes at k * R a commit during refresh k is first
-// reachable at refresh k + 1. The launch's first picture counts from its
-// commit; a later one on the previous picture's grid, whose stamps may stray
-// by a software timer's milliseconds either way.
+// On a display's grid of refreshes at k * R a commit during refresh k is
+// first reachable at refresh k + 1: a later picture locked to the retrace
+// counts on the previous picture's grid, whose stamps may stray by a
+// fraction of a millisecond either way. The launch's first picture, and any
+// from a compositor on a software timer, which starts its cycle afresh after
+// an idle while, count whole refreshes from the commit.
 TEST_P(LateFrames, WholeRefreshesAfterTheFirstToBeginAfterTheCommit) {
     const double r = kRefresh;
     const std::int64_t base = 10'000'000'000;
     WaylandTimeline timeline;
     const LateCase &c = GetParam();
     if (c.afterPicture)
-        timeline.add(presented(base - 2 * kRefresh, base, kFeedbackHwCompletion, 0));
-    const WaylandOnset onset = timeline.add(presented(base + std::int64_t(c.commitAfter * r),
-                                                      base + std::int64_t(c.presentedAfter * r),
-                                                      kFeedbackHwCompletion, 0));
+        timeline.add(presented(base - 2 * kRefresh, base, c.flags, 0));
+    const WaylandOnset onset =
+        timeline.add(presented(base + std::int64_t(c.commitAfter * r),
+                               base + std::int64_t(c.presentedAfter * r), c.flags, 0));
     ASSERT_TRUE(onset.lateFrames && onset.frame);
     EXPECT_EQ(*onset.lateFrames, c.late);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Grid, LateFrames,
-    testing::Values(LateCase{"FirstEarlyInTheRefreshOnTime", false, 0.05, 1.0, 0},
-                    LateCase{"FirstLateInTheRefreshOnTime", false, 0.95, 1.0, 0},
-                    LateCase{"FirstOneLate", false, 0.5, 2.0, 1},
-                    LateCase{"FirstJustMissedIsOneLate", false, 0.95, 2.0, 1},
-                    LateCase{"FirstThreeLate", false, 0.2, 4.0, 3},
-                    LateCase{"FirstStampedEarlyOnTime", false, 0.05, 0.98, 0},
-                    LateCase{"FirstStampedEarlyOneLate", false, 0.05, 1.98, 1},
-                    LateCase{"OnTime", true, 20.5, 21.0, 0},
-                    LateCase{"OnTimeStampedLate", true, 20.05, 21.09, 0},
-                    LateCase{"OnTimeStampedEarly", true, 20.3, 20.94, 0},
-                    LateCase{"OneLateStampedLate", true, 20.95, 22.1, 1},
-                    LateCase{"TwoLate", true, 20.2, 23.0, 2}),
+    testing::Values(LateCase{"FirstEarlyInTheRefreshOnTime", false, kLocked, 0.05, 1.0, 0},
+                    LateCase{"FirstLateInTheRefreshOnTime", false, kLocked, 0.95, 1.0, 0},
+                    LateCase{"FirstOneLate", false, kLocked, 0.5, 2.0, 1},
+                    LateCase{"FirstJustMissedIsOneLate", false, kLocked, 0.95, 2.0, 1},
+                    LateCase{"FirstThreeLate", false, kLocked, 0.2, 4.0, 3},
+                    LateCase{"FirstStampedEarlyOnTime", false, kLocked, 0.05, 0.98, 0},
+                    LateCase{"FirstStampedEarlyOneLate", false, kLocked, 0.05, 1.98, 1},
+                    LateCase{"OnTime", true, kLocked, 20.5, 21.0, 0},
+                    LateCase{"OnTimeStampedLate", true, kLocked, 20.05, 21.09, 0},
+                    LateCase{"OnTimeStampedEarly", true, kLocked, 20.3, 20.94, 0},
+                    LateCase{"OneLateStampedLate", true, kLocked, 20.95, 22.1, 1},
+                    LateCase{"TwoLate", true, kLocked, 20.2, 23.0, 2},
+                    // Headless mutter after an idle while: its cycle restarted off the
+                    // previous picture's grid, 0.6 of a refresh after the commit, is
+                    // the first it could take (the grid would make it one late).
+                    LateCase{"SoftwareTimerRestartedOnTime", true, kFeedbackHwCompletion, 20.95,
+                             21.55, 0},
+                    LateCase{"SoftwareTimerOnTime", true, kFeedbackHwCompletion, 20.05, 21.0, 0},
+                    LateCase{"SoftwareTimerOneLate", true, kFeedbackHwCompletion, 20.3, 21.5, 1},
+                    // A compositor that drew for seven refreshes' time (software
+                    // rendering on a busy machine).
+                    LateCase{"SoftwareTimerStalled", true, kFeedbackHwCompletion, 20.0, 27.7, 7},
+                    LateCase{"NoFlagsFirstOnTime", false, 0, 0.5, 1.4, 0}),
     [](const testing::TestParamInfo<LateCase> &info) { return std::string(info.param.name); });
 
 TEST(KeyTime, UnwrappedAgainstTheCompositorsClock) {
