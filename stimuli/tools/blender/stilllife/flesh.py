@@ -66,6 +66,14 @@ def flesh_picture(berry, rng, noise, size=384):
     deep = np.array([0.36, 0.01, 0.013]) * var.uniform(0.8, 1.15)
     red = np.array([0.52, 0.028, 0.025]) * np.array([1.0, var.uniform(0.7, 1.5), 1.0])
     pink = np.array([0.7, 0.2, 0.15]) * np.array([1.0, var.uniform(0.75, 1.25), var.uniform(0.8, 1.2)])
+    # Each half's own variety and ripeness (a generator of its own, so the
+    # draws above stay as they were): some are red nearly to the core, some
+    # a deep rose, few as pale as a blush.
+    own = np.random.default_rng([20170416, 257, int(berry.length * 1e7)])
+    ripe = own.uniform(0.4, 0.95)
+    pink = pink * (1 - ripe) + np.array([0.5, 0.055, 0.05]) * own.uniform(0.85, 1.15) * ripe
+    red = red * own.uniform(0.6, 0.9)
+    deep = deep * own.uniform(0.55, 0.9)
     # The pith: from nearly white in a firm berry to a pale red in a soft one.
     whiteness = var.uniform(0.0, 0.5)
     pale = (np.array([0.8, 0.5, 0.44]) * whiteness + np.array([0.66, 0.2, 0.16]) * (1 - whiteness)) * \
@@ -77,15 +85,30 @@ def flesh_picture(berry, rng, noise, size=384):
     outward = smoothstep(0.35 + red_in, 0.88 + 0.5 * red_in,
                          t + 0.05 * (noise(theta * 9, t * 4 + 20) - 0.5))[..., None]
     c = pink * (1 - outward) + red * outward
-    rim = smoothstep(0.86, 0.975, t)[..., None]
+    # The red band under the skin: its own depth in each half, thicker in
+    # some places than others round the face.
+    band = own.uniform(0.05, 0.16) * (0.6 + 0.8 * noise(theta * 2.5 + 140 * ripe, 12.5))
+    rim = smoothstep(0.97 - band - 0.06, 0.97 - 0.4 * band, t)[..., None]
     c = c * (1 - rim) + deep * rim
-    c = c * (1 - 0.7 * strands[..., None]) + strand * 0.7 * strands[..., None]
+    # The strands show plainly in some berries, faintly in others.
+    strands = strands * own.uniform(0.45, 0.8)
+    c = c * (1 - strands[..., None]) + strand * strands[..., None]
     # The pith is fibrous, not chalk: fine pale and translucent streaks
     # running lengthwise, and a blush where it meets the flesh.
     fibre = noise(dx / MM * 3.0 + 40, dz / MM * 0.5)
     pith_c = pale[None, None, :] * (0.82 + 0.3 * fibre[..., None])
     blush = (pith * (1 - pith))[..., None] * 4
     pith_c = pith_c * (1 - 0.3 * blush) + pink * 0.3 * blush
+    # Piths differ as much as the flesh does: in one berry it is nearly as
+    # red as the flesh round it, in another a chalky white, wide or narrow
+    # (a generator of its own).
+    core = np.random.default_rng([20170416, 271, int(berry.length * 1e7)])
+    tone = core.uniform(0.0, 1.0)
+    if tone < 0.35:
+        pith_c = pith_c * 0.45 + pink[None, None, :] * 0.55
+    elif tone > 0.7:
+        pith_c = pith_c * 0.6 + np.array([0.86, 0.62, 0.54]) * 0.4
+    pith = pith * core.uniform(0.7, 1.0)
     c = c * (1 - pith[..., None]) + pith_c * pith[..., None]
     # Large berries are often hollow along the pith: a ragged dim slit.
     if var.random() < 0.5 and seen > 0.08:
@@ -93,6 +116,20 @@ def flesh_picture(berry, rng, noise, size=384):
                               0.1 * (noise(theta * 6 + 70, 7.5) - 0.5))
         slit = slit * var.uniform(0.5, 0.9)
         c = c * (1 - slit[..., None]) + np.array([0.4, 0.12, 0.1]) * slit[..., None]
+    # Where each strand meets its seed at the skin, the knife shows its
+    # trace: a pale dot just inside the rim, some larger, some missing.
+    dots = np.zeros_like(t)
+    for k in range(count):
+        if own.random() < 0.35:
+            continue
+        at = 2 * np.pi * (k + own.uniform(-0.3, 0.3)) / count
+        d_at = np.angle(np.exp(1j * (theta - at)))
+        deep_at = own.uniform(0.9, 0.965)
+        r_dot = own.uniform(0.12, 0.3) * MM
+        dist_mm = np.hypot(d_at * t * np.hypot(dx, dz) / np.maximum(t, 1e-6), (t - deep_at) *
+                           np.hypot(dx, dz) / np.maximum(t, 1e-6))
+        dots = np.maximum(dots, np.exp(-(dist_mm / r_dot) ** 2) * own.uniform(0.3, 0.8))
+    c = c * (1 - dots[..., None]) + np.array([0.8, 0.55, 0.32]) * dots[..., None]
     o = var.uniform(0, 100)
     grain = noise(X / MM * 2.2 + o, Z / MM * 2.2)
     # Juice: wetter, redder places where the flesh bled on the face.

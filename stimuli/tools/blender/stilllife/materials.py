@@ -17,8 +17,10 @@ def skin_material():
     rough = m.math("MULTIPLY_ADD", worn, 0.35, rough)
     rough = m.math("MULTIPLY_ADD", m.math("SUBTRACT", 1.0, gloss), 0.2, rough)
     coat = m.math("MULTIPLY", m.math("SUBTRACT", 1.0, m.math("MULTIPLY", worn, 0.85)), gloss)
-    m.translucent(colour.outputs["Color"], 0.0035, (1.0, 0.22, 0.12), **{
-        "Specular": 0.35, "Roughness": rough, "Clearcoat": coat, "Clearcoat Roughness": 0.035,
+    # The light scatters only a little way under the skin: the rims do not
+    # glow like wax. The wax coat gives small sharp pictures of the window.
+    m.translucent(colour.outputs["Color"], 0.002, (1.0, 0.22, 0.12), **{
+        "Specular": 0.35, "Roughness": rough, "Clearcoat": coat, "Clearcoat Roughness": 0.02,
         "Normal": bump.outputs["Normal"]})
     return m.mat
 
@@ -31,10 +33,12 @@ def flesh_material(image):
     bump = m.noise_bump(420.0, 4.0, 0.08, 0.0003)  # beads of juice
     # Juice wets the face in places: sharp small highlights there, a duller
     # torn surface between them.
-    wet = m.ranged(m.object_noise(260.0, 3.0).outputs["Fac"], -0.6, 1.8)
+    # A fresh cut is wet all over, wetter in places; the light scatters
+    # less far in the flesh than under the skin, so its pattern stays sharp.
+    wet = m.ranged(m.object_noise(260.0, 3.0).outputs["Fac"], 0.2, 2.0)
     wet = m.math("MINIMUM", m.math("MAXIMUM", wet, 0.0), 1.0)
-    m.translucent(tex.outputs["Color"], 0.0035, (1.0, 0.35, 0.25), **{
-        "Specular": 0.5, "Roughness": 0.3, "Clearcoat": wet, "Clearcoat Roughness": 0.04,
+    m.translucent(tex.outputs["Color"], 0.0012, (1.0, 0.35, 0.25), **{
+        "Specular": 0.5, "Roughness": 0.16, "Clearcoat": wet, "Clearcoat Roughness": 0.025,
         "Normal": bump.outputs["Normal"], "Clearcoat Normal": bump.outputs["Normal"]})
     return m.mat
 
@@ -90,7 +94,10 @@ def dish_material():
     # The glaze flows unevenly: long low ripples that bend the reflections.
     # A glaze is glass: a sharp mirror over the white body, so the window
     # shows in it, bent by the flutes.
-    bump = m.noise_bump(18.0, 3.0, 0.05, 0.002)
+    # Over those, a faint finer waviness where it ran thinner and thicker.
+    ripples = m.math("MULTIPLY_ADD", m.object_noise(75.0, 2.0).outputs["Fac"], 0.35,
+                     m.object_noise(18.0, 3.0).outputs["Fac"])
+    bump = m.bump(ripples, 0.06, 0.002)
     glaze = m.node("ShaderNodeSeparateColor", Color=m.attribute("glaze").outputs["Color"])
     pool, thin = glaze.outputs["Red"], glaze.outputs["Green"]
     # Thick glaze is a touch greyer and cooler, thin glaze shows the warmer
@@ -104,9 +111,9 @@ def dish_material():
     cells.feature = "F1"
     pick = m.node("ShaderNodeSeparateColor", Color=cells.outputs["Color"]).outputs["Red"]
     chosen = m.node("ShaderNodeMapRange", Value=pick,
-                    **{"From Min": 0.965, "From Max": 0.97})
+                    **{"From Min": 0.95, "From Max": 0.955})
     dot = m.node("ShaderNodeMapRange", Value=cells.outputs["Distance"],
-                 **{"From Min": 0.16, "From Max": 0.08})
+                 **{"From Min": 0.2, "From Max": 0.1})
     speck = m.math("MULTIPLY", chosen.outputs["Result"], dot.outputs["Result"])
     base = m.node("ShaderNodeMixRGB", Fac=speck, Color1=body.outputs["Color"], Color2=(0.2, 0.15, 0.11))
     # Where it was handled the glaze is not quite clean: a faint dull smear.

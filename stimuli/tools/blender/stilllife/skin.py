@@ -69,6 +69,37 @@ def skin_wear(berry, s, phi, noise, var):
     return np.clip(w, 0, 1)
 
 
+def crowd(berry, seed_s, seed_phi, spacing, noise, own):
+    """The seeds drawn together in some patches and apart in others, as the
+    flesh swelled unevenly under them: each moves up the slope of a smooth
+    field over the skin (in space, so it has no seam), by up to about a
+    spacing."""
+    o = own.uniform(0, 200, 3)
+    scale = own.uniform(5.0, 8.0) * MM
+
+    def field(s, phi):
+        p = berry.surface(np.clip(s, 0, 1), phi) / scale
+        return (noise(p[..., 0] + o[0], p[..., 2] + o[1]) +
+                noise(p[..., 1] + o[2], p[..., 2] * 0.8 + 50.5)) * 0.5
+
+    e = 2e-3
+    along = (berry.surface(np.clip(seed_s + e, 0, 1), seed_phi) -
+             berry.surface(np.clip(seed_s - e, 0, 1), seed_phi))
+    around = berry.surface(seed_s, seed_phi + e) - berry.surface(seed_s, seed_phi - e)
+    la = np.maximum(np.linalg.norm(along, axis=-1), 1e-9)
+    lr = np.maximum(np.linalg.norm(around, axis=-1), 1e-9)
+    # The slope per metre of skin, and the move along it.
+    ga = (field(seed_s + e, seed_phi) - field(seed_s - e, seed_phi)) / la
+    gr = (field(seed_s, seed_phi + e) - field(seed_s, seed_phi - e)) / lr
+    k = own.uniform(0.9, 1.4) * spacing * scale
+    move_a = np.clip(k * ga, -spacing, spacing)
+    move_r = np.clip(k * gr, -spacing, spacing)
+    # Back from metres of skin into the skin's own s and phi.
+    seed_s = np.clip(seed_s + move_a * 2 * e / la, 0.02, 0.97)
+    seed_phi = seed_phi + move_r * 2 * e / lr
+    return seed_s, seed_phi
+
+
 # What each berry's skin bears on, in its own frame, by name.
 BEARING = {}
 
@@ -95,6 +126,9 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     seed_phi = seed_phi + var.normal(0, 0.4, len(seeds)) * spacing / r_seed
     seed_s = np.clip(seed_s + var.normal(0, 0.3, len(seeds)) * spacing / berry.length, 0.02, 0.97)
     seed_size = seed_size * np.exp(var.normal(0, 0.4, len(seeds)))
+    scattered = (seed_s, seed_phi)
+    seed_s, seed_phi = crowd(berry, seed_s, seed_phi, spacing, noise,
+                             np.random.default_rng([20170416, 263, int(name.split()[-1])]))
     fallen = var.random(len(seeds)) < var.uniform(0.04, 0.14) + \
         np.random.default_rng([20170416, 239, int(name.split()[-1])]).uniform(0.0, 0.22)
     seed_p, seed_n, seed_t = surface_frame(berry, seed_s, seed_phi)
@@ -105,7 +139,7 @@ def build_berry(name, berry, rng, noise, mats, half=False):
     poles = np.concatenate([berry.surface(np.array([0.0]), np.array([0.0])),
                             berry.surface(np.array([1.0]), np.array([0.0]))])
 
-    def pitted(seed_p, seed_size, sink=0.3):
+    def pitted(seed_p, seed_size, sink=0.3, pts=pts):
         """The skin with pits: every point sinks towards the seed nearest
         to it. Pits about as wide as a seed is long: the skin dips towards
         each seed and the rim around it catches the light."""
@@ -131,10 +165,21 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         BEARING[name] = np.concatenate([pitted(first_p, first_draft[2])[0], poles])
     # Ripe berries swell round their seeds: the pits deeper than the first
     # draft's, each seed down in its own.
-    pitted_pts, nearest, pit_w = pitted(seed_p, seed_size, var.uniform(0.45, 0.65))
-    verts = np.concatenate([pitted_pts, poles])
+    sink = var.uniform(0.45, 0.65)
     if half:
-        BEARING[name] = verts
+        # A half came to rest on its skin before the seeds crowded.
+        before_crowd, _, _ = surface_frame(berry, *scattered)
+        verts = np.concatenate([pitted(before_crowd, seed_size, sink)[0], poles])
+    # A ripe berry's sides are full, not drawn with a ruler from the tip to
+    # the shoulder: the skin swells out a little between them. The berries
+    # came to rest on the skin before it swelled (a few tenths of a
+    # millimetre), so where they lie stays as it was.
+    fullness = np.random.default_rng([20170416, 269, int(name.split()[-1])]).uniform(0.02, 0.04)
+    swell = fullness * berry.radius(S.ravel(), P.ravel()) * (4 * S.ravel() * (1 - S.ravel())) ** 1.5
+    seed_p = seed_p + seed_n * (fullness * berry.radius(seed_s, seed_phi) *
+                                (4 * seed_s * (1 - seed_s)) ** 1.5)[:, None]
+    pitted_pts, nearest, pit_w = pitted(seed_p, seed_size, sink, pts=pts + vn * swell[:, None])
+    full = np.concatenate([pitted_pts, poles])
     tip, cap = len(pts), len(pts) + 1
     faces = list(grid_faces(rows, cols, wrap=True))
     for c in range(cols):
@@ -154,12 +199,20 @@ def build_berry(name, berry, rng, noise, mats, half=False):
         # Everything behind the knife's plane is flattened onto it: the cut
         # face, not quite flat, since the flesh gives under a knife.
         plane = cut_plane(berry)
-        on_back = verts[:, 1] < plane(verts[:, 0], verts[:, 2])
-        fx, fz = verts[on_back, 0] / MM, verts[on_back, 2] / MM
         o = var.uniform(0, 100)
-        give = (0.25 * (noise(fx / 9 + o, fz / 9) - 0.5) + 0.08 * (noise(fx / 2 + o, fz / 2) - 0.5)) * MM
-        verts[on_back, 1] = plane(verts[on_back, 0], verts[on_back, 2]) + give
-        cut_face = on_back
+
+        def flattened(verts):
+            on_back = verts[:, 1] < plane(verts[:, 0], verts[:, 2])
+            fx, fz = verts[on_back, 0] / MM, verts[on_back, 2] / MM
+            give = (0.25 * (noise(fx / 9 + o, fz / 9) - 0.5) +
+                    0.08 * (noise(fx / 2 + o, fz / 2) - 0.5)) * MM
+            verts[on_back, 1] = plane(verts[on_back, 0], verts[on_back, 2]) + give
+            return on_back
+
+        flattened(verts)
+        BEARING[name] = verts  # the half came to rest before it swelled
+        cut_face = flattened(full)
+    verts = full
     mesh = make_mesh(name, verts, faces)
     add_point_colour(mesh, "skin", colour)
     # How glossy this berry is: fresh and waxy, or dull from days in the

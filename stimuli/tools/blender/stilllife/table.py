@@ -143,9 +143,11 @@ def wood_pictures(rng, noise, planks, length, width, gap):
             r = own.uniform(0.6, 3.5)
             e = own.uniform(0.5, 2.0)
             dents = np.maximum(dents, np.exp(-((du * e) ** 2 + (dv / e) ** 2) / r ** 2) * own.uniform(0.3, 1.0))
-        grime = smoothstep(0.55, 0.75, noise(U / 6 + off + 90, V / 3 + 90)) * (1 - worn)
+        # (Drawn out along the grain, as dirt works into the soft wood, and
+        # faint: round dark blotches look like a stretched picture.)
+        grime = smoothstep(0.55, 0.75, noise(U / 30 + off + 90, V / 1.2 + 90)) * (1 - worn)
         col = col * (1 - 0.6 * cuts_in[..., None]) * (1 - 0.3 * dents[..., None]) * \
-            (1 - 0.35 * grime[..., None])
+            (1 - 0.2 * grime[..., None])
         bump = bump - 0.8 * cuts_in - 0.6 * dents
         # Older dirt and darkening towards the edges, where the planks meet.
         edge = smoothstep(half - 6, half, np.abs(V))
