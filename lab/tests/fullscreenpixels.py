@@ -4,25 +4,38 @@
     fullscreenpixels.py layout SHOT.png LEFT TOP SCREEN_W SCREEN_H SURROUND
 
 LEFT TOP is where the reference picture was found in SHOT (the stimulus
-view's place). The window's layout (ui/windowlayout.h: a client of
-1264 x 1009, the stimulus view at 211, 51 in it) must lie in the middle of
-the screen, unchanged, and every pixel outside it be SURROUND (RRGGBB, as the sidecar gives it), the
+view's place). The window's layout (the client's size and the stimulus
+view's place in it, read from their home, ui/windowlayout.h) must lie in
+the middle of the screen, unchanged, and every pixel outside it be SURROUND (RRGGBB, as the sidecar gives it), the
 colour the program fills the rest with. Only colours the program fills
 itself are compared: the surround and, by its place, the picture. Exits 0
 when all holds, 1 saying what does not.
 """
 
+import pathlib
+import re
 import sys
 
 from PIL import Image
 
-CLIENT = (1264, 1009)
-VIEW = (211, 51)
+LAYOUT = pathlib.Path(__file__).resolve().parents[2] / "ui" / "windowlayout.h"
 
 
 def fail(message):
     print(f"FAIL: {message}", file=sys.stderr)
     sys.exit(1)
+
+
+def layout_fact(name):
+    """The first two numbers of `name(x, y...)` in the window's layout."""
+    found = re.search(rf"\b{name}\((\d+),\s*(\d+)", LAYOUT.read_text())
+    if not found:
+        fail(f"{LAYOUT} does not give {name}")
+    return int(found.group(1)), int(found.group(2))
+
+
+CLIENT = layout_fact("clientSize")
+VIEW = layout_fact("stimulusView")
 
 
 def layout(shot_path, left, top, width, height, surround):
